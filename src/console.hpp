@@ -1,0 +1,11 @@
+#pragma once
+
+// What the screens need from the console. Each platform has its own file.
+
+// Clears the console and puts the cursor top-left. Writes nothing when
+// standard output is not a console, so redirected transcripts stay clean.
+void pulisci_schermo();
+
+// Shows everything written so far, then waits for one key press on the
+// keyboard (never standard input). Returns at once when there is no keyboard.
+void attendi_tasto();

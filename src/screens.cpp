@@ -1,0 +1,88 @@
+#include "screens.hpp"
+
+#include <iostream>
+#include <locale>
+#include <string>
+
+#include "console.hpp"
+
+namespace {
+
+// Drops what is left of a word that could not be read as a number, so the
+// next attempt starts on a fresh word instead of failing on the same text.
+void scarta_resto_della_parola()
+{
+    const auto& classico = std::locale::classic();
+    std::streambuf& ingresso = *std::cin.rdbuf();
+    for (auto c = ingresso.sgetc(); c != std::char_traits<char>::eof(); c = ingresso.snextc()) {
+        if (std::isspace(std::char_traits<char>::to_char_type(c), classico))
+            return;
+    }
+}
+
+} // namespace
+
+void titolo()
+{
+    pulisci_schermo();
+    std::cout << "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
+}
+
+std::optional<std::int32_t> quantita()
+{
+    titolo();
+    std::cout << "\n\tQuanti nominativi vuoi caricare ? ";
+    for (;;) {
+        if ((std::cin >> std::ws).eof())
+            return std::nullopt;
+        std::int32_t risposta = 0;
+        if (std::cin >> risposta) {
+            if (risposta > 1)
+                return risposta;
+        } else {
+            // Not a number, or one too large: refused like a count that is too small.
+            std::cin.clear();
+            scarta_resto_della_parola();
+        }
+        std::cout << "\tquantita' non permessa.Ripeti!!\n\t";
+    }
+}
+
+void carica(elenco& persone, std::int32_t numero)
+{
+    titolo();
+    std::cout << "\n\tCaricamento dei dati : \n\n";
+    for (std::int32_t i = 0; i < numero; ++i) {
+        std::cout << "\n\tNominativo n. " << i + 1 << '\n';
+        dati persona;
+        std::cout << "\tnome : ";
+        std::cin >> persona.nome;
+        std::cout << "\tcognome : ";
+        std::cin >> persona.cognome;
+        std::cout << "\tmestiere : ";
+        std::cin >> persona.mestiere;
+        // Once standard input has ended every later field stays empty, so
+        // only persons with at least a first name need to be kept.
+        if (!persona.nome.empty())
+            persone.push_back(std::move(persona));
+    }
+    std::cout << "\n\tDati caricati!!";
+    attendi_tasto();
+}
+
+void visualizza(const elenco& persone, std::int32_t numero)
+{
+    static const dati nessuno;
+    titolo();
+    std::cout << "\n\tVisualizzazione dei dati : \n\n";
+    for (std::int32_t i = 0; i < numero; ++i) {
+        const auto posizione = static_cast<std::size_t>(i);
+        const dati& persona = posizione < persone.size() ? persone[posizione] : nessuno;
+        std::cout << "\n\n\tNominativo n. " << i + 1
+                  << "\n\tNome : " << persona.nome
+                  << "\n\tCognome : " << persona.cognome
+                  << "\n\tMestiere : " << persona.mestiere;
+    }
+    std::cout << "\n\n\tFine visualizzazione!!";
+    attendi_tasto();
+}

@@ -1,0 +1,15 @@
+#include "console.hpp"
+
+#include <iostream>
+
+#include "console_double.hpp"
+
+void pulisci_schermo()
+{
+    std::cout << segno_pulisci;
+}
+
+void attendi_tasto()
+{
+    std::cout << segno_tasto;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string_view>
+
+// The console seen by the unit tests: clearing the screen and waiting for a
+// key leave these marks in the transcript, exactly where they happen.
+inline constexpr std::string_view segno_pulisci = "<pulisci>";
+inline constexpr std::string_view segno_tasto = "<tasto>";

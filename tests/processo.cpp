@@ -1,0 +1,196 @@
+#include "processo.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+[[noreturn]] void errore_di_sistema(const char* cosa)
+{
+    throw std::system_error(errno, std::generic_category(), cosa);
+}
+
+void tubo(int estremi[2])
+{
+    if (::pipe2(estremi, O_CLOEXEC) != 0)
+        errore_di_sistema("pipe2");
+}
+
+std::vector<char*> puntatori(std::vector<std::string>& testi)
+{
+    std::vector<char*> tutti;
+    for (auto& testo : testi)
+        tutti.push_back(testo.data());
+    tutti.push_back(nullptr);
+    return tutti;
+}
+
+bool leggi_da(int& fd, std::string& dove)
+{
+    char pezzo[65536];
+    const auto letti = ::read(fd, pezzo, sizeof pezzo);
+    if (letti > 0) {
+        dove.append(pezzo, static_cast<std::size_t>(letti));
+        return true;
+    }
+    if (letti < 0 && errno == EINTR)
+        return true;
+    ::close(fd);
+    fd = -1;
+    return false;
+}
+
+int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
+{
+    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
+    if (resto.count() <= 0)
+        throw std::runtime_error("the program did not answer in time");
+    return static_cast<int>(resto.count());
+}
+
+} // namespace
+
+std::string programma()
+{
+    if (const char* altro = std::getenv("NOMINATIVI_PROGRAMMA"))
+        return altro;
+    return NOMINATIVI_PROGRAMMA;
+}
+
+processo::processo(const avvio& come)
+{
+    // A program that stops reading early must not take the tests down with it.
+    ::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2], err[2];
+    tubo(in);
+    tubo(out);
+    tubo(err);
+    std::vector<std::string> argomenti{programma()};
+    argomenti.insert(argomenti.end(), come.argomenti.begin(), come.argomenti.end());
+    auto argv = puntatori(argomenti);
+    std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
+    auto envp = puntatori(ambiente);
+
+    pid_ = ::fork();
+    if (pid_ < 0)
+        errore_di_sistema("fork");
+    if (pid_ == 0) {
+        ::setsid();
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (come.limite_memoria) {
+            const rlimit limite{*come.limite_memoria, *come.limite_memoria};
+            ::setrlimit(RLIMIT_AS, &limite);
+        }
+        if (come.ambiente)
+            ::execve(argv[0], argv.data(), envp.data());
+        else
+            ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    ingresso_ = in[1];
+    // Never block on a child that has stopped reading: fine() feeds it only as it is ready.
+    ::fcntl(ingresso_, F_SETFL, O_NONBLOCK);
+    uscita_ = out[0];
+    errore_ = err[0];
+}
+
+processo::~processo()
+{
+    for (int fd : {ingresso_, uscita_, errore_})
+        if (fd >= 0)
+            ::close(fd);
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void processo::scrivi(std::string_view testo)
+{
+    while (!testo.empty()) {
+        const auto scritti = ::write(ingresso_, testo.data(), testo.size());
+        if (scritti < 0 && errno != EAGAIN && errno != EINTR)
+            errore_di_sistema("write");
+        if (scritti > 0)
+            testo.remove_prefix(static_cast<std::size_t>(scritti));
+        pollfd pronto{ingresso_, POLLOUT, 0};
+        if (!testo.empty())
+            ::poll(&pronto, 1, 1000);
+    }
+}
+
+std::string processo::leggi_fino_a(std::string_view fine)
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+    while (!std::string_view(letto_).ends_with(fine)) {
+        pollfd pronto{uscita_, POLLIN, 0};
+        if (::poll(&pronto, 1, millisecondi_rimasti(scadenza)) > 0 && !leggi_da(uscita_, letto_))
+            throw std::runtime_error("output ended before: " + std::string(fine));
+    }
+    return letto_;
+}
+
+esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_uscita)
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+    if (resto.empty()) {
+        ::close(ingresso_);
+        ingresso_ = -1;
+    }
+    while (uscita_ >= 0 || errore_ >= 0) {
+        pollfd attesi[3] = {{ingresso_, POLLOUT, 0}, {uscita_, POLLIN, 0}, {errore_, POLLIN, 0}};
+        if (::poll(attesi, 3, millisecondi_rimasti(scadenza)) < 0 && errno != EINTR)
+            errore_di_sistema("poll");
+        if (attesi[0].revents) {
+            const auto scritti = ::write(ingresso_, resto.data(), resto.size());
+            if (scritti > 0)
+                resto.remove_prefix(static_cast<std::size_t>(scritti));
+            if ((scritti < 0 && errno != EAGAIN && errno != EINTR) || resto.empty()) {
+                ::close(ingresso_);
+                ingresso_ = -1;
+            }
+        }
+        if (attesi[1].revents)
+            leggi_da(uscita_, letto_);
+        if (attesi[2].revents)
+            leggi_da(errore_, errori_);
+        if (massimo_uscita && uscita_ >= 0 && letto_.size() >= *massimo_uscita) {
+            letto_.resize(*massimo_uscita);
+            ::close(uscita_);
+            uscita_ = -1;
+        }
+    }
+    if (ingresso_ >= 0) {
+        ::close(ingresso_);
+        ingresso_ = -1;
+    }
+    esito finito{std::move(letto_), std::move(errori_)};
+    int stato = 0;
+    rusage uso{};
+    while (::wait4(pid_, &stato, WNOHANG, &uso) == 0)
+        ::poll(nullptr, 0, std::min(10, millisecondi_rimasti(scadenza)));
+    pid_ = -1;
+    finito.stato = WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
+    finito.picco_kb = uso.ru_maxrss;
+    return finito;
+}
+
+esito esegui(std::string_view ingresso, const avvio& come)
+{
+    processo p(come);
+    return p.fine(ingresso);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The built program, started in a session of its own (so no terminal can
+// leak in) with its standard input, output and error on pipes.
+struct avvio {
+    std::vector<std::string> argomenti = {};              // after the program's name
+    std::optional<std::vector<std::string>> ambiente = {}; // the caller's when unset
+    std::optional<rlim_t> limite_memoria = {};             // RLIMIT_AS, in bytes
+};
+
+struct esito {
+    std::string uscita;
+    std::string errore;
+    int stato = -1;     // the exit status, or 128 + the signal that ended it
+    long picco_kb = 0;  // peak resident memory
+};
+
+class processo {
+public:
+    explicit processo(const avvio& come = {});
+    ~processo();
+    processo(const processo&) = delete;
+    processo& operator=(const processo&) = delete;
+
+    void scrivi(std::string_view testo);
+    // Reads standard output until it ends with the text; fails after a while
+    // rather than hang when the text never comes.
+    std::string leggi_fino_a(std::string_view fine);
+    // Feeds the rest of the input, closes it and collects everything until the end.
+    // With a limit, stops reading output after that many bytes and closes the pipe.
+    esito fine(std::string_view resto = {}, std::optional<std::size_t> massimo_uscita = {});
+
+private:
+    pid_t pid_ = -1;
+    int ingresso_ = -1;
+    int uscita_ = -1;
+    int errore_ = -1;
+    std::string letto_;
+    std::string errori_;
+};
+
+// The whole run in one go.
+esito esegui(std::string_view ingresso, const avvio& come = {});
+
+// Where the built program is.
+std::string programma();
+
+constexpr auto limite_di_attesa = std::chrono::seconds(20);

@@ -1,0 +1,165 @@
+// The built program in a real pseudo-terminal: screen clearing, the key
+// waits, and the terminal left exactly as it was found.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "terminale.hpp"
+
+namespace {
+
+const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
+
+// Answers waiting in a file, so that the terminal is only the keyboard.
+class risposte_in_un_file : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
+    }
+    void TearDown() override { std::remove(percorso_.c_str()); }
+    const std::string& percorso() const { return percorso_; }
+
+private:
+    std::string percorso_ = testing::TempDir() + "risposte-" + std::to_string(::getpid());
+};
+
+// Counts the screens so far: each starts by clearing, then writes the heading.
+int schermi(const std::string& mostrato)
+{
+    const std::string inizio = std::string(pulizia) + come_sul_terminale(intestazione);
+    int quanti = 0;
+    for (auto dove = mostrato.find(inizio); dove != std::string::npos; dove = mostrato.find(inizio, dove + 1))
+        ++quanti;
+    return quanti;
+}
+
+TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_key)
+{
+    in_terminale t(percorso());
+    const auto prima = t.impostazioni();
+
+    auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    EXPECT_TRUE(mostrato.starts_with(std::string(pulizia) + come_sul_terminale(intestazione)));
+    EXPECT_EQ(schermi(mostrato), 2);
+
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("x");
+    mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    // No echo and no Enter: the listing screen follows the key at once.
+    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos);
+    EXPECT_EQ(schermi(mostrato), 3);
+    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta")),
+              std::string::npos);
+
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("y");
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+struct tasto_lungo {
+    const char* nome;
+    std::string byte;
+};
+
+void PrintTo(const tasto_lungo& t, std::ostream* os)
+{
+    *os << t.nome;
+}
+
+class tasti_di_piu_byte : public testing::TestWithParam<tasto_lungo> {};
+
+// An arrow or an accented letter sends several bytes, yet it is one key press.
+TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
+{
+    const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
+    std::ofstream(percorso) << "2\n";
+    in_terminale t(percorso);
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi(GetParam().byte);
+    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_TRUE(t.ancora_in_corso()) << "the rest of the first key ended the second wait";
+    t.premi(GetParam().byte);
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
+    std::remove(percorso.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
+                         testing::Values(tasto_lungo{"arrow_up", "\x1b[A"}, tasto_lungo{"function_key_f5", "\x1b[15~"},
+                                         tasto_lungo{"keypad_home", "\x1bOH"}, tasto_lungo{"accented_letter", "é"},
+                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
+{
+    in_terminale t;
+    t.leggi_fino_a("caricare ? ");
+    // Words past the last person, and a key typed before the wait begins.
+    t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_TRUE(t.ancora_in_corso());
+    t.premi("x");
+    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico")),
+              std::string::npos);
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("\n");
+    EXPECT_EQ(t.fine(), 1);
+}
+
+struct interruzione {
+    const char* nome;
+    int segnale;
+    std::string tasto; // typed at the terminal; sent with kill when empty
+};
+
+void PrintTo(const interruzione& i, std::ostream* os)
+{
+    *os << i.nome;
+}
+
+class interrotto_durante_l_attesa : public testing::TestWithParam<interruzione> {};
+
+TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal)
+{
+    const auto& caso = GetParam();
+    for (const bool alla_seconda_attesa : {false, true}) {
+        in_terminale t;
+        const auto prima = t.impostazioni();
+        t.leggi_fino_a("caricare ? ");
+        t.premi("2\na b c d e f\n");
+        t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+        if (alla_seconda_attesa) {
+            t.attendi_la_richiesta_di_un_tasto();
+            t.premi("x");
+            t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+        }
+        t.attendi_la_richiesta_di_un_tasto();
+        if (caso.tasto.empty())
+            t.segnale(caso.segnale);
+        else
+            t.premi(caso.tasto);
+        EXPECT_EQ(t.fine(), 128 + caso.segnale);
+        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa,
+                         testing::Values(interruzione{"ctrl_c", SIGINT, "\x03"},
+                                         interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
+                                         interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

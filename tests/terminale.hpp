@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The built program in a real pseudo-terminal, which is its controlling
+// terminal, as when a person runs it by hand.
+class in_terminale {
+public:
+    // Standard input is the terminal, or the named file when one is given.
+    explicit in_terminale(std::optional<std::string> ingresso_da_file = {});
+    ~in_terminale();
+    in_terminale(const in_terminale&) = delete;
+    in_terminale& operator=(const in_terminale&) = delete;
+
+    // Everything the program has shown so far, read until it ends with the text.
+    std::string leggi_fino_a(std::string_view fine);
+    // Whatever arrives within a short while, without waiting for anything.
+    std::string leggi_ancora();
+    // Returns once the program has the terminal reading single keys unechoed.
+    void attendi_la_richiesta_di_un_tasto();
+    void premi(std::string_view tasti);
+    void segnale(int numero);
+    bool ancora_in_corso();
+    // The exit status, or 128 + the signal that ended it.
+    int fine();
+
+    termios impostazioni() const;
+    int byte_non_letti() const; // typed at the terminal and never read
+
+private:
+    int padrone_ = -1;
+    int schiavo_ = -1;
+    pid_t pid_ = -1;
+    std::string letto_;
+};
+
+bool uguali(const termios& a, const termios& b);
+
+// The terminal turns each line break into a carriage return and a line break.
+std::string come_sul_terminale(std::string_view testo);
+
+inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";
