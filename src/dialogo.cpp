@@ -1,8 +1,10 @@
 #include "dialogo.hpp"
 
 #include <iostream>
+#include <memory_resource>
 #include <new>
 
+#include "memoria.hpp"
 #include "screens.hpp"
 
 int dialogo()
@@ -15,7 +17,9 @@ int dialogo()
     try {
         // A word too long to be held must stop the run, not come back cut short.
         std::cin.exceptions(std::ios::badbit);
-        elenco persone;
+        constexpr std::size_t primo_blocco = 2 << 20;
+        std::pmr::monotonic_buffer_resource memoria(primo_blocco, memoria_a_blocchi_grandi());
+        elenco persone(&memoria);
         carica(persone, *numero);
         visualizza(persone, *numero);
     } catch (const std::bad_alloc&) {

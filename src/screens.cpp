@@ -1,5 +1,7 @@
 #include "screens.hpp"
 
+#include <array>
+#include <charconv>
 #include <iostream>
 #include <locale>
 #include <string>
@@ -18,6 +20,14 @@ void scarta_resto_della_parola()
         if (std::isspace(std::char_traits<char>::to_char_type(c), classico))
             return;
     }
+}
+
+// A person's number in plain decimal, without a trip through the stream's locale.
+void aggiungi_numero(std::string& testo, std::int32_t numero)
+{
+    std::array<char, 12> cifre;
+    const auto fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), numero).ptr;
+    testo.append(cifre.data(), fine);
 }
 
 } // namespace
@@ -53,9 +63,8 @@ void carica(elenco& persone, std::int32_t numero)
     titolo();
     std::cout << "\n\tCaricamento dei dati : \n\n";
     for (std::int32_t i = 0; i < numero; ++i) {
-        std::cout << "\n\tNominativo n. " << i + 1 << '\n';
         dati persona;
-        std::cout << "\tnome : ";
+        std::cout << "\n\tNominativo n. " << i + 1 << "\n\tnome : ";
         std::cin >> persona.nome;
         std::cout << "\tcognome : ";
         std::cin >> persona.cognome;
@@ -75,13 +84,18 @@ void visualizza(const elenco& persone, std::int32_t numero)
     static const dati nessuno;
     titolo();
     std::cout << "\n\tVisualizzazione dei dati : \n\n";
+    // Each person's block is put together here and written in one go:
+    // with a million persons, every separate insertion counts.
+    std::string blocco;
     for (std::int32_t i = 0; i < numero; ++i) {
         const auto posizione = static_cast<std::size_t>(i);
         const dati& persona = posizione < persone.size() ? persone[posizione] : nessuno;
-        std::cout << "\n\n\tNominativo n. " << i + 1
-                  << "\n\tNome : " << persona.nome
-                  << "\n\tCognome : " << persona.cognome
-                  << "\n\tMestiere : " << persona.mestiere;
+        blocco.assign("\n\n\tNominativo n. ");
+        aggiungi_numero(blocco, i + 1);
+        blocco.append("\n\tNome : ").append(persona.nome);
+        blocco.append("\n\tCognome : ").append(persona.cognome);
+        blocco.append("\n\tMestiere : ").append(persona.mestiere);
+        std::cout << blocco;
     }
     std::cout << "\n\n\tFine visualizzazione!!";
     attendi_tasto();
