@@ -182,4 +182,75 @@ TEST(pipes, a_driver_answering_each_prompt_sees_it_before_the_program_waits)
     EXPECT_EQ(run.stato, 1);
 }
 
+
+// The same answers, once all waiting in the pipe and once each written only
+// after its prompt has been read, must give the same transcript: output is
+// held back while answers are waiting, yet every prompt is out before a read
+// would have to wait.
+struct passo {
+    std::string attesa;   // what the driver reads before it answers
+    std::string risposta;
+};
+
+struct dialogo_guidato {
+    const char* nome;
+    std::vector<passo> passi;
+};
+
+void PrintTo(const dialogo_guidato& d, std::ostream* os)
+{
+    *os << d.nome;
+}
+
+// A whole roster answered one word per prompt.
+dialogo_guidato una_parola_per_domanda(const char* nome, int quante)
+{
+    dialogo_guidato d{nome, {{"caricare ? ", std::to_string(quante) + "\n"}}};
+    for (int i = 1; i <= quante; ++i) {
+        const auto n = std::to_string(i);
+        d.passi.push_back({"nome : ", "Nome" + n + "\n"});
+        d.passi.push_back({"cognome : ", "Cognome" + n + "\n"});
+        d.passi.push_back({"mestiere : ", "Mestiere" + n + "\n"});
+    }
+    return d;
+}
+
+class fast_and_driven : public testing::TestWithParam<dialogo_guidato> {};
+
+TEST_P(fast_and_driven, give_the_same_transcript)
+{
+    std::string tutto;
+    processo guidato;
+    for (const auto& [attesa, risposta] : GetParam().passi) {
+        guidato.leggi_fino_a(attesa);
+        guidato.scrivi(risposta);
+        tutto += risposta;
+    }
+    const auto passo_passo = guidato.fine();
+    const auto di_seguito = esegui(tutto);
+    EXPECT_EQ(passo_passo.uscita, di_seguito.uscita);
+    EXPECT_EQ(passo_passo.stato, 1);
+    EXPECT_EQ(di_seguito.stato, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    drivers, fast_and_driven,
+    testing::Values(
+        dialogo_guidato{"refusals_one_by_one",
+                        {{"caricare ? ", "abc\n"},
+                         {rifiuto, "1\n"},
+                         {rifiuto, "2\n"},
+                         {"nome : ", "Mario Rossi\n"},
+                         {"mestiere : ", "idraulico\n"},
+                         {"nome : ", "Anna\n"},
+                         {"cognome : ", "Bianchi sarta\n"}}},
+        dialogo_guidato{"a_word_written_in_two_pieces",
+                        {{"caricare ? ", "2\n"},
+                         {"nome : ", "Nicc"},
+                         {"", "olò\n"},
+                         {"cognome : ", "Caffè\n"},
+                         {"mestiere : ", "oste\nPia Neri cuoca\n"}}},
+        una_parola_per_domanda("five_hundred_persons", 500)),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 } // namespace
