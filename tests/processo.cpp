@@ -62,8 +62,8 @@ const char* lanciatore()
     return std::getenv("NOMINATIVI_LANCIATORE");
 }
 
-// A Windows program writes its standard output in text mode, each line break
-// as CR LF. This is the one place where the transcript of such a program is
+// A Windows program writes its standard output and error in text mode, each
+// line break as CR LF. This is the one place where the text of such a program is
 // turned back into plain line breaks, so that every comparison reads the same
 // for both systems. A line break that comes without its CR is marked, so that
 // a program that lost text mode still fails the comparison.
@@ -107,7 +107,7 @@ std::string errori_del_programma(const std::string& tutti)
             del_programma += riga;
         inizio = fine_riga;
     }
-    return del_programma;
+    return come_trascrizione(std::move(del_programma));
 }
 
 } // namespace
