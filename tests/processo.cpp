@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -56,7 +57,65 @@ int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
     return static_cast<int>(resto.count());
 }
 
+const char* lanciatore()
+{
+    return std::getenv("NOMINATIVI_LANCIATORE");
+}
+
+// A Windows program writes its standard output and error in text mode, each
+// line break as CR LF. This is the one place where the text of such a program is
+// turned back into plain line breaks, so that every comparison reads the same
+// for both systems. A line break that comes without its CR is marked, so that
+// a program that lost text mode still fails the comparison.
+std::string come_trascrizione(std::string grezzo)
+{
+    if (!sotto_lanciatore())
+        return grezzo;
+    std::string testo;
+    for (std::size_t i = 0; i < grezzo.size(); ++i) {
+        if (grezzo.compare(i, 2, "\r\n") == 0)
+            continue; // the CR of a CR LF; its LF follows
+        if (grezzo[i] == '\n' && (i == 0 || grezzo[i - 1] != '\r'))
+            testo += "<LF without CR>";
+        testo += grezzo[i];
+    }
+    return testo;
+}
+
+bool nota_del_lanciatore(std::string_view riga)
+{
+    // Wine's own notes: "wine: ..." and its debug channels, "0024:fixme:...".
+    const auto canale = riga.find(':');
+    return riga.starts_with("wine:")
+           || (canale == 4 && riga.substr(0, 4).find_first_not_of("0123456789abcdef") == std::string_view::npos);
+}
+
+// What the launcher itself writes on standard error is no part of the
+// program's: it goes to the test's log, and only the rest is compared.
+std::string errori_del_programma(const std::string& tutti)
+{
+    if (!sotto_lanciatore())
+        return tutti;
+    std::string del_programma;
+    std::size_t inizio = 0;
+    while (inizio < tutti.size()) {
+        const auto fine_riga = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
+        const std::string_view riga(tutti.data() + inizio, fine_riga - inizio);
+        if (nota_del_lanciatore(riga))
+            std::clog << "[" << lanciatore() << "] " << riga << (riga.ends_with('\n') ? "" : "\n");
+        else
+            del_programma += riga;
+        inizio = fine_riga;
+    }
+    return come_trascrizione(std::move(del_programma));
+}
+
 } // namespace
+
+bool sotto_lanciatore()
+{
+    return lanciatore() != nullptr;
+}
 
 std::string programma()
 {
@@ -74,9 +133,17 @@ processo::processo(const avvio& come)
     tubo(out);
     tubo(err);
     std::vector<std::string> argomenti{programma()};
+    if (sotto_lanciatore())
+        argomenti.insert(argomenti.begin(), lanciatore());
     argomenti.insert(argomenti.end(), come.argomenti.begin(), come.argomenti.end());
     auto argv = puntatori(argomenti);
     std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
+    // Wine's own settings (its prefix, its quiet) hold whatever the program is given.
+    if (come.ambiente && sotto_lanciatore()) {
+        for (char** variabile = environ; *variabile; ++variabile)
+            if (std::string_view(*variabile).starts_with("WINE"))
+                ambiente.emplace_back(*variabile);
+    }
     auto envp = puntatori(ambiente);
 
     pid_ = ::fork();
@@ -136,12 +203,12 @@ void processo::scrivi(std::string_view testo)
 std::string processo::leggi_fino_a(std::string_view fine)
 {
     const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while (!std::string_view(letto_).ends_with(fine)) {
+    while (!come_trascrizione(letto_).ends_with(fine)) {
         pollfd pronto{uscita_, POLLIN, 0};
         if (::poll(&pronto, 1, millisecondi_rimasti(scadenza)) > 0 && !leggi_da(uscita_, letto_))
             throw std::runtime_error("output ended before: " + std::string(fine));
     }
-    return letto_;
+    return come_trascrizione(letto_);
 }
 
 esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_uscita)
@@ -178,7 +245,7 @@ esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_
         ::close(ingresso_);
         ingresso_ = -1;
     }
-    esito finito{std::move(letto_), std::move(errori_)};
+    esito finito{come_trascrizione(std::move(letto_)), errori_del_programma(errori_)};
     int stato = 0;
     rusage uso{};
     while (::wait4(pid_, &stato, WNOHANG, &uso) == 0)

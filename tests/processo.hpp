@@ -54,4 +54,10 @@ esito esegui(std::string_view ingresso, const avvio& come = {});
 // Where the built program is.
 std::string programma();
 
+// The command that starts the program, when it is not started directly:
+// NOMINATIVI_LANCIATORE names it (Wine, for the Windows build). Such a
+// program is taken to be a Windows one: see processo.cpp for what that
+// changes in the comparisons.
+bool sotto_lanciatore();
+
 constexpr auto limite_di_attesa = std::chrono::seconds(20);
