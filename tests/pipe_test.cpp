@@ -143,7 +143,9 @@ TEST(pipes, a_large_count_with_little_input_lists_everyone_in_little_memory)
               std::string::npos);
     EXPECT_TRUE(run.uscita.ends_with("\n\n\tNominativo n. 300000\n\tNome : \n\tCognome : \n\tMestiere : "
                                      "\n\n\tFine visualizzazione!!"));
-    EXPECT_LT(run.picco_kb, 16 * 1024);
+    if (memoria_misurabile()) {
+        EXPECT_LT(run.picco_kb, 16 * 1024);
+    }
 }
 
 TEST(pipes, a_count_of_two_billion_ends_when_the_reader_stops)
@@ -153,11 +155,15 @@ TEST(pipes, a_count_of_two_billion_ends_when_the_reader_stops)
     EXPECT_EQ(run.stato, 128 + SIGPIPE);
     EXPECT_EQ(run.errore, "");
     EXPECT_TRUE(run.uscita.starts_with(intestazione + domanda + intestazione));
-    EXPECT_LT(run.picco_kb, 16 * 1024);
+    if (memoria_misurabile()) {
+        EXPECT_LT(run.picco_kb, 16 * 1024);
+    }
 }
 
 TEST(pipes, memory_running_out_for_what_was_typed_ends_with_status_3)
 {
+    if (!memoria_misurabile())
+        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limit leaves";
     const std::string enorme(256 << 20, 'm');
     const auto run = esegui("2\n" + enorme + "\n", {.limite_memoria = rlim_t{128} << 20});
     EXPECT_EQ(run.stato, 3);

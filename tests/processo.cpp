@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -65,6 +66,24 @@ std::string programma()
     return NOMINATIVI_PROGRAMMA;
 }
 
+std::vector<std::string> lanciatore()
+{
+    std::vector<std::string> parole;
+    std::istringstream testo(std::getenv("NOMINATIVI_LANCIATORE") ? std::getenv("NOMINATIVI_LANCIATORE") : "");
+    for (std::string parola; testo >> parola;)
+        parole.push_back(parola);
+    return parole;
+}
+
+bool memoria_misurabile()
+{
+#ifdef NOMINATIVI_SANITIZZATO
+    return false;
+#else
+    return lanciatore().empty();
+#endif
+}
+
 processo::processo(const avvio& come)
 {
     // A program that stops reading early must not take the tests down with it.
@@ -73,7 +92,8 @@ processo::processo(const avvio& come)
     tubo(in);
     tubo(out);
     tubo(err);
-    std::vector<std::string> argomenti{programma()};
+    std::vector<std::string> argomenti = lanciatore();
+    argomenti.push_back(programma());
     argomenti.insert(argomenti.end(), come.argomenti.begin(), come.argomenti.end());
     auto argv = puntatori(argomenti);
     std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
@@ -87,7 +107,13 @@ processo::processo(const avvio& come)
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::signal(SIGPIPE, SIG_DFL);
+        if (come.ingresso_da)
+            ::dup2(::open(come.ingresso_da->c_str(), O_RDONLY), STDIN_FILENO);
+        if (come.uscita_su)
+            ::dup2(::open(come.uscita_su->c_str(), O_WRONLY), STDOUT_FILENO);
+        if (come.uscita_chiusa)
+            ::close(STDOUT_FILENO);
+        ::signal(SIGPIPE, come.sigpipe_ignorato ? SIG_IGN : SIG_DFL);
         if (come.limite_memoria) {
             const rlimit limite{*come.limite_memoria, *come.limite_memoria};
             ::setrlimit(RLIMIT_AS, &limite);

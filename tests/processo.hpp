@@ -15,6 +15,10 @@ struct avvio {
     std::vector<std::string> argomenti = {};              // after the program's name
     std::optional<std::vector<std::string>> ambiente = {}; // the caller's when unset
     std::optional<rlim_t> limite_memoria = {};             // RLIMIT_AS, in bytes
+    std::optional<std::string> ingresso_da = {};           // standard input from this path, not the pipe
+    std::optional<std::string> uscita_su = {};             // standard output to this path, not the pipe
+    bool uscita_chiusa = false;                            // standard output a closed descriptor
+    bool sigpipe_ignorato = false;                         // started as after `trap '' PIPE`
 };
 
 struct esito {
@@ -53,5 +57,13 @@ esito esegui(std::string_view ingresso, const avvio& come = {});
 
 // Where the built program is.
 std::string programma();
+
+// NOMINATIVI_LANCIATORE, when set, names a program (with its options,
+// separated by blanks) that the built program is run under, e.g. valgrind.
+std::vector<std::string> lanciatore();
+
+// False when the program runs under a sanitizer or a launcher, whose own
+// memory would be counted with the program's.
+bool memoria_misurabile();
 
 constexpr auto limite_di_attesa = std::chrono::seconds(20);
