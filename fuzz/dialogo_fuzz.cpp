@@ -60,8 +60,8 @@ std::string schermate(std::int32_t numero, const std::vector<std::string>& parol
         testo += "\n\tNominativo n. " + std::to_string(i + 1) + "\n\tnome : \tcognome : \tmestiere : ";
     testo += "\n\tDati caricati!!" + std::string(segno_tasto) + intestazione + "\n\tVisualizzazione dei dati : \n\n";
     for (std::int32_t i = 0; i < numero; ++i)
-        testo += "\n\n\tNominativo n. " + std::to_string(i + 1) + "\n\tNome : " + parola(i, 0) + "\n\tCognome : "
-                 + parola(i, 1) + "\n\tMestiere : " + parola(i, 2);
+        testo += "\n\n\tNominativo n. " + std::to_string(i + 1) + "\n\tNome : " + parola(i, 0)
+                 + "\n\tCognome : " + parola(i, 1) + "\n\tMestiere : " + parola(i, 2);
     return testo + "\n\n\tFine visualizzazione!!" + std::string(segno_tasto);
 }
 

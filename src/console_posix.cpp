@@ -36,7 +36,7 @@ void senza_eco()
 
 void azione(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
 {
-    struct sigaction nuova{};
+    struct sigaction nuova {};
     nuova.sa_handler = gestore;
     nuova.sa_flags = SA_RESTART;
     sigemptyset(&nuova.sa_mask);

@@ -43,7 +43,8 @@ TEST_P(uscita_impossibile, ends_with_status_4_and_one_line_naming_the_cause)
 INSTANTIATE_TEST_SUITE_P(
     output, uscita_impossibile,
     testing::Values(
-        uscita_guasta{"full_disk_large_count", due_miliardi, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
+        uscita_guasta{
+            "full_disk_large_count", due_miliardi, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
         uscita_guasta{"full_disk_small_run", coppia, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
         uscita_guasta{"closed_large_count", due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
         uscita_guasta{"closed_small_run", coppia, {.uscita_chiusa = true}, "descrittore chiuso"}),
@@ -69,7 +70,8 @@ TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
     const auto run = esegui("", {.ingresso_da = testing::TempDir()});
     EXPECT_EQ(run.stato, 2);
     EXPECT_EQ(run.uscita, intestazione + domanda + "\n");
-    EXPECT_EQ(run.errore, "nominativi: impossibile leggere lo standard input (è una cartella): lo considero terminato\n");
+    EXPECT_EQ(
+        run.errore, "nominativi: impossibile leggere lo standard input (è una cartella): lo considero terminato\n");
 }
 
 } // namespace

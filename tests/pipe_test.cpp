@@ -37,19 +37,18 @@ std::string trascrizione(int rifiuti, const std::vector<persona>& persone)
 TEST(pipes, the_smallest_run_gives_the_exact_transcript_and_status_1)
 {
     const auto run = esegui("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(run.uscita,
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tQuanti nominativi vuoi caricare ? "
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tCaricamento dei dati : \n\n"
-              "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-              "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-              "\n\tDati caricati!!"
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tVisualizzazione dei dati : \n\n"
-              "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-              "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-              "\n\n\tFine visualizzazione!!");
+    EXPECT_EQ(run.uscita, "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tQuanti nominativi vuoi caricare ? "
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tCaricamento dei dati : \n\n"
+                          "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tDati caricati!!"
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tVisualizzazione dei dati : \n\n"
+                          "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
+                          "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
+                          "\n\n\tFine visualizzazione!!");
     EXPECT_EQ(run.errore, "");
     EXPECT_EQ(run.stato, 1);
 }
@@ -80,20 +79,32 @@ TEST_P(transcripts, match_what_the_user_typed)
 INSTANTIATE_TEST_SUITE_P(
     runs, transcripts,
     testing::Values(
-        caso{"refusals_then_a_count", "1\n0\n-4\nabc\n99999999999\n+ 2\nA B C\nD E F\n", 6,
+        caso{"refusals_then_a_count",
+             "1\n0\n-4\nabc\n99999999999\n+ 2\nA B C\nD E F\n",
+             6,
              {{"A", "B", "C"}, {"D", "E", "F"}}},
-        caso{"word_left_by_the_count", "3 Anna\nNeri sarta\nUgo Po fabbro\nIda Re cuoca\n", 0,
+        caso{"word_left_by_the_count",
+             "3 Anna\nNeri sarta\nUgo Po fabbro\nIda Re cuoca\n",
+             0,
              {{"Anna", "Neri", "sarta"}, {"Ugo", "Po", "fabbro"}, {"Ida", "Re", "cuoca"}}},
         caso{"letters_glued_to_the_count", "2abc def ghi\nj k l\n", 0, {{"abc", "def", "ghi"}, {"j", "k", "l"}}},
         caso{"hex_and_glued_refusals", "0x10 1abc 3.5 x y\n", 4, {{".5", "x", "y"}, {}, {}}},
-        caso{"name_typed_as_two_words", "2\nMaria Luisa\nsarta\nPia\nNeri\ncuoca\n", 0,
+        caso{"name_typed_as_two_words",
+             "2\nMaria Luisa\nsarta\nPia\nNeri\ncuoca\n",
+             0,
              {{"Maria", "Luisa", "sarta"}, {"Pia", "Neri", "cuoca"}}},
-        caso{"blank_lines_and_crlf", "\r\n\n  2\r\n\n\t Ugo\r\nPo\r\nfabbro\r\n  \nIda\r\nRe\r\ncuoca\r\n", 0,
+        caso{"blank_lines_and_crlf",
+             "\r\n\n  2\r\n\n\t Ugo\r\nPo\r\nfabbro\r\n  \nIda\r\nRe\r\ncuoca\r\n",
+             0,
              {{"Ugo", "Po", "fabbro"}, {"Ida", "Re", "cuoca"}}},
-        caso{"utf8_untouched", "2\nNiccolò Caffè perché\nZoë Ørsted \xe2\x82\xac\n", 0,
+        caso{"utf8_untouched",
+             "2\nNiccolò Caffè perché\nZoë Ørsted \xe2\x82\xac\n",
+             0,
              {{"Niccolò", "Caffè", "perché"}, {"Zoë", "Ørsted", "\xe2\x82\xac"}}},
         caso{"count_at_the_very_end", "5", 0, {{}, {}, {}, {}, {}}},
-        caso{"input_ends_part_way", "3\nAda Lovelace matematica\nAlan", 0,
+        caso{"input_ends_part_way",
+             "3\nAda Lovelace matematica\nAlan",
+             0,
              {{"Ada", "Lovelace", "matematica"}, {"Alan", "", ""}, {}}},
         caso{"words_after_the_last_person_ignored", "2 a b c d e f g h i\n", 0, {{"a", "b", "c"}, {"d", "e", "f"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
@@ -123,10 +134,10 @@ TEST(pipes, arguments_and_environment_change_nothing)
 {
     const std::string ingresso = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
     const auto semplice = esegui(ingresso, {.ambiente = std::vector<std::string>{}});
-    const auto con_tutto = esegui(ingresso, {.argomenti = {"--help", "-n", "5", "elenco.txt"},
-                                             .ambiente = std::vector<std::string>{
-                                                 "LANG=it_IT.UTF-8", "LC_ALL=de_DE.UTF-8", "TERM=xterm",
-                                                 "COLUMNS=20", "POSIXLY_CORRECT=1"}});
+    const auto con_tutto =
+        esegui(ingresso, {.argomenti = {"--help", "-n", "5", "elenco.txt"},
+                          .ambiente = std::vector<std::string>{"LANG=it_IT.UTF-8", "LC_ALL=de_DE.UTF-8", "TERM=xterm",
+                                                               "COLUMNS=20", "POSIXLY_CORRECT=1"}});
     EXPECT_EQ(con_tutto.uscita, semplice.uscita);
     EXPECT_EQ(con_tutto.errore, semplice.errore);
     EXPECT_EQ(con_tutto.stato, 1);

@@ -51,7 +51,8 @@ bool leggi_da(int& fd, std::string& dove)
 
 int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
 {
-    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
+    const auto resto =
+        std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
     if (resto.count() <= 0)
         throw std::runtime_error("the program did not answer in time");
     return static_cast<int>(resto.count());

@@ -12,7 +12,7 @@
 // The built program, started in a session of its own (so no terminal can
 // leak in) with its standard input, output and error on pipes.
 struct avvio {
-    std::vector<std::string> argomenti = {};              // after the program's name
+    std::vector<std::string> argomenti = {};               // after the program's name
     std::optional<std::vector<std::string>> ambiente = {}; // the caller's when unset
     std::optional<rlim_t> limite_memoria = {};             // RLIMIT_AS, in bytes
     std::optional<std::string> ingresso_da = {};           // standard input from this path, not the pipe
@@ -24,8 +24,8 @@ struct avvio {
 struct esito {
     std::string uscita;
     std::string errore;
-    int stato = -1;     // the exit status, or 128 + the signal that ended it
-    long picco_kb = 0;  // peak resident memory
+    int stato = -1;    // the exit status, or 128 + the signal that ended it
+    long picco_kb = 0; // peak resident memory
 };
 
 class processo {

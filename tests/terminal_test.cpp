@@ -17,10 +17,7 @@ const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\
 // Answers waiting in a file, so that the terminal is only the keyboard.
 class risposte_in_un_file : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
-    }
+    void SetUp() override { std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n"; }
     void TearDown() override { std::remove(percorso_.c_str()); }
     const std::string& percorso() const { return percorso_; }
 
