@@ -53,7 +53,7 @@ extern "C" void termina(int segnale)
 
 // Ctrl-Z: the shell gets its terminal back while the program is stopped,
 // and the wait goes on, unechoed, once the job is resumed.
-extern "C" void sospendi(int)
+extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
     ripristina();

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +28,7 @@ void tubo(int estremi[2])
 std::vector<char*> puntatori(std::vector<std::string>& testi)
 {
     std::vector<char*> tutti;
+    tutti.reserve(testi.size() + 1);
     for (auto& testo : testi)
         tutti.push_back(testo.data());
     tutti.push_back(nullptr);
@@ -89,7 +90,9 @@ processo::processo(const avvio& come)
 {
     // A program that stops reading early must not take the tests down with it.
     ::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2], err[2];
+    int in[2];
+    int out[2];
+    int err[2];
     tubo(in);
     tubo(out);
     tubo(err);
