@@ -36,7 +36,7 @@ void senza_eco()
 
 void azione(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
 {
-    struct sigaction nuova{};
+    struct sigaction nuova {};
     nuova.sa_handler = gestore;
     nuova.sa_flags = SA_RESTART;
     sigemptyset(&nuova.sa_mask);
@@ -53,7 +53,7 @@ extern "C" void termina(int segnale)
 
 // Ctrl-Z: the shell gets its terminal back while the program is stopped,
 // and the wait goes on, unechoed, once the job is resumed.
-extern "C" void sospendi(int)
+extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
     ripristina();

@@ -24,7 +24,10 @@ class pagine_grandi final : public std::pmr::memory_resource {
         ::munmap(blocco, byte);
     }
 
-    bool do_is_equal(const std::pmr::memory_resource& altra) const noexcept override { return this == &altra; }
+    bool do_is_equal(const std::pmr::memory_resource& altra) const noexcept override
+    {
+        return this == &altra;
+    }
 };
 
 } // namespace

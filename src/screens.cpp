@@ -26,7 +26,7 @@ void scarta_resto_della_parola()
 void aggiungi_numero(std::string& testo, std::int32_t numero)
 {
     std::array<char, 12> cifre;
-    const auto fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), numero).ptr;
+    auto* const fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), numero).ptr;
     testo.append(cifre.data(), fine);
 }
 

@@ -17,16 +17,14 @@ TEST(dialogo, the_smallest_run_asks_six_words_and_lists_two_persons)
 {
     sessione s("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
     EXPECT_EQ(dialogo(), 1);
-    EXPECT_EQ(s.uscita(),
-              intestazione + domanda
-                  + intestazione + "\n\tCaricamento dei dati : \n\n"
-                  + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                    "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                    "\n\tDati caricati!!<tasto>"
-                  + intestazione + "\n\tVisualizzazione dei dati : \n\n"
-                  + "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-                    "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-                    "\n\n\tFine visualizzazione!!<tasto>");
+    EXPECT_EQ(s.uscita(), intestazione + domanda + intestazione + "\n\tCaricamento dei dati : \n\n"
+                              + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
+                                "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
+                                "\n\tDati caricati!!<tasto>"
+                              + intestazione + "\n\tVisualizzazione dei dati : \n\n"
+                              + "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
+                                "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
+                                "\n\n\tFine visualizzazione!!<tasto>");
 }
 
 TEST(dialogo, a_word_left_by_the_count_prompt_becomes_the_first_name)
@@ -48,16 +46,14 @@ TEST(dialogo, a_count_right_at_the_end_of_input_gives_the_whole_dialogue_empty)
 {
     sessione s("2");
     EXPECT_EQ(dialogo(), 1);
-    EXPECT_EQ(s.uscita(),
-              intestazione + domanda
-                  + intestazione + "\n\tCaricamento dei dati : \n\n"
-                  + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                    "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                    "\n\tDati caricati!!<tasto>"
-                  + intestazione + "\n\tVisualizzazione dei dati : \n\n"
-                  + "\n\n\tNominativo n. 1\n\tNome : \n\tCognome : \n\tMestiere : "
-                    "\n\n\tNominativo n. 2\n\tNome : \n\tCognome : \n\tMestiere : "
-                    "\n\n\tFine visualizzazione!!<tasto>");
+    EXPECT_EQ(s.uscita(), intestazione + domanda + intestazione + "\n\tCaricamento dei dati : \n\n"
+                              + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
+                                "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
+                                "\n\tDati caricati!!<tasto>"
+                              + intestazione + "\n\tVisualizzazione dei dati : \n\n"
+                              + "\n\n\tNominativo n. 1\n\tNome : \n\tCognome : \n\tMestiere : "
+                                "\n\n\tNominativo n. 2\n\tNome : \n\tCognome : \n\tMestiere : "
+                                "\n\n\tFine visualizzazione!!<tasto>");
 }
 
 } // namespace

@@ -161,29 +161,28 @@ TEST_P(installed, gives_the_program_and_its_page_and_nothing_else)
     ::setenv("NOMINATIVI_PROGRAMMA", (radice / c.programma).c_str(), 1);
     ASSERT_EQ(programma(), (radice / c.programma).string());
     const auto run = esegui("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(run.uscita,
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tQuanti nominativi vuoi caricare ? "
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tCaricamento dei dati : \n\n"
-              "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-              "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-              "\n\tDati caricati!!"
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tVisualizzazione dei dati : \n\n"
-              "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-              "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-              "\n\n\tFine visualizzazione!!");
+    EXPECT_EQ(run.uscita, "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tQuanti nominativi vuoi caricare ? "
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tCaricamento dei dati : \n\n"
+                          "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tDati caricati!!"
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tVisualizzazione dei dati : \n\n"
+                          "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
+                          "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
+                          "\n\n\tFine visualizzazione!!");
     EXPECT_EQ(run.errore, "");
     EXPECT_EQ(run.stato, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ways, installed,
-    testing::Values(caso{"cmake_install", con_cmake_install, "bin/nominativi", "share/man/man1/nominativi.1.gz"},
-                    caso{"debian_package", dal_pacchetto_debian, "usr/bin/nominativi",
-                         "usr/share/man/man1/nominativi.1.gz"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(ways, installed,
+                         testing::Values(caso{"cmake_install", con_cmake_install, "bin/nominativi",
+                                              "share/man/man1/nominativi.1.gz"},
+                                         caso{"debian_package", dal_pacchetto_debian, "usr/bin/nominativi",
+                                              "usr/share/man/man1/nominativi.1.gz"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // Package names in a Depends field, without their versions.
 std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
@@ -242,10 +241,10 @@ TEST_P(manual_page, renders_without_warnings)
     EXPECT_EQ(r.testo, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    renderers, manual_page,
-    testing::Values(lettore{"groff", "groff -man -ww -z " + tra_apici(NOMINATIVI_MANUALE)},
-                    lettore{"man", "{ man --warnings -l " + tra_apici(NOMINATIVI_MANUALE) + " >/dev/null; }"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(renderers, manual_page,
+                         testing::Values(lettore{"groff", "groff -man -ww -z " + tra_apici(NOMINATIVI_MANUALE)},
+                                         lettore{"man", "{ man --warnings -l " + tra_apici(NOMINATIVI_MANUALE)
+                                                            + " >/dev/null; }"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

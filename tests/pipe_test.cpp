@@ -37,19 +37,18 @@ std::string trascrizione(int rifiuti, const std::vector<persona>& persone)
 TEST(pipes, the_smallest_run_gives_the_exact_transcript_and_status_1)
 {
     const auto run = esegui("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(run.uscita,
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tQuanti nominativi vuoi caricare ? "
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tCaricamento dei dati : \n\n"
-              "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-              "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-              "\n\tDati caricati!!"
-              "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-              "\n\tVisualizzazione dei dati : \n\n"
-              "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-              "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-              "\n\n\tFine visualizzazione!!");
+    EXPECT_EQ(run.uscita, "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tQuanti nominativi vuoi caricare ? "
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tCaricamento dei dati : \n\n"
+                          "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
+                          "\n\tDati caricati!!"
+                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
+                          "\n\tVisualizzazione dei dati : \n\n"
+                          "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
+                          "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
+                          "\n\n\tFine visualizzazione!!");
     EXPECT_EQ(run.errore, "");
     EXPECT_EQ(run.stato, 1);
 }
@@ -80,20 +79,32 @@ TEST_P(transcripts, match_what_the_user_typed)
 INSTANTIATE_TEST_SUITE_P(
     runs, transcripts,
     testing::Values(
-        caso{"refusals_then_a_count", "1\n0\n-4\nabc\n99999999999\n+ 2\nA B C\nD E F\n", 6,
+        caso{"refusals_then_a_count",
+             "1\n0\n-4\nabc\n99999999999\n+ 2\nA B C\nD E F\n",
+             6,
              {{"A", "B", "C"}, {"D", "E", "F"}}},
-        caso{"word_left_by_the_count", "3 Anna\nNeri sarta\nUgo Po fabbro\nIda Re cuoca\n", 0,
+        caso{"word_left_by_the_count",
+             "3 Anna\nNeri sarta\nUgo Po fabbro\nIda Re cuoca\n",
+             0,
              {{"Anna", "Neri", "sarta"}, {"Ugo", "Po", "fabbro"}, {"Ida", "Re", "cuoca"}}},
         caso{"letters_glued_to_the_count", "2abc def ghi\nj k l\n", 0, {{"abc", "def", "ghi"}, {"j", "k", "l"}}},
         caso{"hex_and_glued_refusals", "0x10 1abc 3.5 x y\n", 4, {{".5", "x", "y"}, {}, {}}},
-        caso{"name_typed_as_two_words", "2\nMaria Luisa\nsarta\nPia\nNeri\ncuoca\n", 0,
+        caso{"name_typed_as_two_words",
+             "2\nMaria Luisa\nsarta\nPia\nNeri\ncuoca\n",
+             0,
              {{"Maria", "Luisa", "sarta"}, {"Pia", "Neri", "cuoca"}}},
-        caso{"blank_lines_and_crlf", "\r\n\n  2\r\n\n\t Ugo\r\nPo\r\nfabbro\r\n  \nIda\r\nRe\r\ncuoca\r\n", 0,
+        caso{"blank_lines_and_crlf",
+             "\r\n\n  2\r\n\n\t Ugo\r\nPo\r\nfabbro\r\n  \nIda\r\nRe\r\ncuoca\r\n",
+             0,
              {{"Ugo", "Po", "fabbro"}, {"Ida", "Re", "cuoca"}}},
-        caso{"utf8_untouched", "2\nNiccolò Caffè perché\nZoë Ørsted \xe2\x82\xac\n", 0,
+        caso{"utf8_untouched",
+             "2\nNiccolò Caffè perché\nZoë Ørsted \xe2\x82\xac\n",
+             0,
              {{"Niccolò", "Caffè", "perché"}, {"Zoë", "Ørsted", "\xe2\x82\xac"}}},
         caso{"count_at_the_very_end", "5", 0, {{}, {}, {}, {}, {}}},
-        caso{"input_ends_part_way", "3\nAda Lovelace matematica\nAlan", 0,
+        caso{"input_ends_part_way",
+             "3\nAda Lovelace matematica\nAlan",
+             0,
              {{"Ada", "Lovelace", "matematica"}, {"Alan", "", ""}, {}}},
         caso{"words_after_the_last_person_ignored", "2 a b c d e f g h i\n", 0, {{"a", "b", "c"}, {"d", "e", "f"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
@@ -123,10 +134,10 @@ TEST(pipes, arguments_and_environment_change_nothing)
 {
     const std::string ingresso = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
     const auto semplice = esegui(ingresso, {.ambiente = std::vector<std::string>{}});
-    const auto con_tutto = esegui(ingresso, {.argomenti = {"--help", "-n", "5", "elenco.txt"},
-                                             .ambiente = std::vector<std::string>{
-                                                 "LANG=it_IT.UTF-8", "LC_ALL=de_DE.UTF-8", "TERM=xterm",
-                                                 "COLUMNS=20", "POSIXLY_CORRECT=1"}});
+    const auto con_tutto =
+        esegui(ingresso, {.argomenti = {"--help", "-n", "5", "elenco.txt"},
+                          .ambiente = std::vector<std::string>{"LANG=it_IT.UTF-8", "LC_ALL=de_DE.UTF-8", "TERM=xterm",
+                                                               "COLUMNS=20", "POSIXLY_CORRECT=1"}});
     EXPECT_EQ(con_tutto.uscita, semplice.uscita);
     EXPECT_EQ(con_tutto.errore, semplice.errore);
     EXPECT_EQ(con_tutto.stato, 1);
@@ -143,7 +154,7 @@ TEST(pipes, a_large_count_with_little_input_lists_everyone_in_little_memory)
               std::string::npos);
     EXPECT_TRUE(run.uscita.ends_with("\n\n\tNominativo n. 300000\n\tNome : \n\tCognome : \n\tMestiere : "
                                      "\n\n\tFine visualizzazione!!"));
-    if (!sotto_lanciatore()) { // otherwise the launcher's own memory would be measured
+    if (memoria_misurabile()) {
         EXPECT_LT(run.picco_kb, 16 * 1024);
     }
 }
@@ -155,15 +166,15 @@ TEST(pipes, a_count_of_two_billion_ends_when_the_reader_stops)
     EXPECT_EQ(run.stato, 128 + SIGPIPE);
     EXPECT_EQ(run.errore, "");
     EXPECT_TRUE(run.uscita.starts_with(intestazione + domanda + intestazione));
-    if (!sotto_lanciatore()) { // otherwise the launcher's own memory would be measured
+    if (memoria_misurabile()) {
         EXPECT_LT(run.picco_kb, 16 * 1024);
     }
 }
 
 TEST(pipes, memory_running_out_for_what_was_typed_ends_with_status_3)
 {
-    if (sotto_lanciatore())
-        GTEST_SKIP() << "a limit on the address space is POSIX's, and the launcher needs far more of it than the program";
+    if (!memoria_misurabile())
+        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limit leaves";
     const std::string enorme(256 << 20, 'm');
     const auto run = esegui("2\n" + enorme + "\n", {.limite_memoria = rlim_t{128} << 20});
     EXPECT_EQ(run.stato, 3);
@@ -188,13 +199,12 @@ TEST(pipes, a_driver_answering_each_prompt_sees_it_before_the_program_waits)
     EXPECT_EQ(run.stato, 1);
 }
 
-
 // The same answers, once all waiting in the pipe and once each written only
 // after its prompt has been read, must give the same transcript: output is
 // held back while answers are waiting, yet every prompt is out before a read
 // would have to wait.
 struct passo {
-    std::string attesa;   // what the driver reads before it answers
+    std::string attesa; // what the driver reads before it answers
     std::string risposta;
 };
 
@@ -239,24 +249,22 @@ TEST_P(fast_and_driven, give_the_same_transcript)
     EXPECT_EQ(di_seguito.stato, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    drivers, fast_and_driven,
-    testing::Values(
-        dialogo_guidato{"refusals_one_by_one",
-                        {{"caricare ? ", "abc\n"},
-                         {rifiuto, "1\n"},
-                         {rifiuto, "2\n"},
-                         {"nome : ", "Mario Rossi\n"},
-                         {"mestiere : ", "idraulico\n"},
-                         {"nome : ", "Anna\n"},
-                         {"cognome : ", "Bianchi sarta\n"}}},
-        dialogo_guidato{"a_word_written_in_two_pieces",
-                        {{"caricare ? ", "2\n"},
-                         {"nome : ", "Nicc"},
-                         {"", "olò\n"},
-                         {"cognome : ", "Caffè\n"},
-                         {"mestiere : ", "oste\nPia Neri cuoca\n"}}},
-        una_parola_per_domanda("five_hundred_persons", 500)),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(drivers, fast_and_driven,
+                         testing::Values(dialogo_guidato{"refusals_one_by_one",
+                                                         {{"caricare ? ", "abc\n"},
+                                                          {rifiuto, "1\n"},
+                                                          {rifiuto, "2\n"},
+                                                          {"nome : ", "Mario Rossi\n"},
+                                                          {"mestiere : ", "idraulico\n"},
+                                                          {"nome : ", "Anna\n"},
+                                                          {"cognome : ", "Bianchi sarta\n"}}},
+                                         dialogo_guidato{"a_word_written_in_two_pieces",
+                                                         {{"caricare ? ", "2\n"},
+                                                          {"nome : ", "Nicc"},
+                                                          {"", "olò\n"},
+                                                          {"cognome : ", "Caffè\n"},
+                                                          {"mestiere : ", "oste\nPia Neri cuoca\n"}}},
+                                         una_parola_per_domanda("five_hundred_persons", 500)),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

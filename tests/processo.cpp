@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -28,6 +29,7 @@ void tubo(int estremi[2])
 std::vector<char*> puntatori(std::vector<std::string>& testi)
 {
     std::vector<char*> tutti;
+    tutti.reserve(testi.size() + 1);
     for (auto& testo : testi)
         tutti.push_back(testo.data());
     tutti.push_back(nullptr);
@@ -51,15 +53,11 @@ bool leggi_da(int& fd, std::string& dove)
 
 int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
 {
-    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
+    const auto resto =
+        std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
     if (resto.count() <= 0)
         throw std::runtime_error("the program did not answer in time");
     return static_cast<int>(resto.count());
-}
-
-const char* lanciatore()
-{
-    return std::getenv("NOMINATIVI_LANCIATORE");
 }
 
 // A Windows program writes its standard output and error in text mode, each
@@ -69,7 +67,7 @@ const char* lanciatore()
 // a program that lost text mode still fails the comparison.
 std::string come_trascrizione(std::string grezzo)
 {
-    if (!sotto_lanciatore())
+    if (!programma_windows())
         return grezzo;
     std::string testo;
     for (std::size_t i = 0; i < grezzo.size(); ++i) {
@@ -94,7 +92,7 @@ bool nota_del_lanciatore(std::string_view riga)
 // program's: it goes to the test's log, and only the rest is compared.
 std::string errori_del_programma(const std::string& tutti)
 {
-    if (!sotto_lanciatore())
+    if (!programma_windows())
         return tutti;
     std::string del_programma;
     std::size_t inizio = 0;
@@ -102,7 +100,7 @@ std::string errori_del_programma(const std::string& tutti)
         const auto fine_riga = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
         const std::string_view riga(tutti.data() + inizio, fine_riga - inizio);
         if (nota_del_lanciatore(riga))
-            std::clog << "[" << lanciatore() << "] " << riga << (riga.ends_with('\n') ? "" : "\n");
+            std::clog << "[" << lanciatore().front() << "] " << riga << (riga.ends_with('\n') ? "" : "\n");
         else
             del_programma += riga;
         inizio = fine_riga;
@@ -112,11 +110,6 @@ std::string errori_del_programma(const std::string& tutti)
 
 } // namespace
 
-bool sotto_lanciatore()
-{
-    return lanciatore() != nullptr;
-}
-
 std::string programma()
 {
     if (const char* altro = std::getenv("NOMINATIVI_PROGRAMMA"))
@@ -124,22 +117,46 @@ std::string programma()
     return NOMINATIVI_PROGRAMMA;
 }
 
+std::vector<std::string> lanciatore()
+{
+    std::vector<std::string> parole;
+    std::istringstream testo(std::getenv("NOMINATIVI_LANCIATORE") ? std::getenv("NOMINATIVI_LANCIATORE") : "");
+    for (std::string parola; testo >> parola;)
+        parole.push_back(parola);
+    return parole;
+}
+
+bool programma_windows()
+{
+    return programma().ends_with(".exe");
+}
+
+bool memoria_misurabile()
+{
+#ifdef NOMINATIVI_SANITIZZATO
+    return false;
+#else
+    return lanciatore().empty();
+#endif
+}
+
 processo::processo(const avvio& come)
 {
     // A program that stops reading early must not take the tests down with it.
     ::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2], err[2];
+    int in[2];
+    int out[2];
+    int err[2];
     tubo(in);
     tubo(out);
     tubo(err);
-    std::vector<std::string> argomenti{programma()};
-    if (sotto_lanciatore())
-        argomenti.insert(argomenti.begin(), lanciatore());
+    std::vector<std::string> argomenti = lanciatore();
+    argomenti.push_back(programma());
     argomenti.insert(argomenti.end(), come.argomenti.begin(), come.argomenti.end());
     auto argv = puntatori(argomenti);
     std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
     // Wine's own settings (its prefix, its quiet) hold whatever the program is given.
-    if (come.ambiente && sotto_lanciatore()) {
+    if (come.ambiente && programma_windows()) {
         for (char** variabile = environ; *variabile; ++variabile)
             if (std::string_view(*variabile).starts_with("WINE"))
                 ambiente.emplace_back(*variabile);
@@ -154,7 +171,13 @@ processo::processo(const avvio& come)
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::signal(SIGPIPE, SIG_DFL);
+        if (come.ingresso_da)
+            ::dup2(::open(come.ingresso_da->c_str(), O_RDONLY), STDIN_FILENO);
+        if (come.uscita_su)
+            ::dup2(::open(come.uscita_su->c_str(), O_WRONLY), STDOUT_FILENO);
+        if (come.uscita_chiusa)
+            ::close(STDOUT_FILENO);
+        ::signal(SIGPIPE, come.sigpipe_ignorato ? SIG_IGN : SIG_DFL);
         if (come.limite_memoria) {
             const rlimit limite{*come.limite_memoria, *come.limite_memoria};
             ::setrlimit(RLIMIT_AS, &limite);

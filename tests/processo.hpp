@@ -12,16 +12,20 @@
 // The built program, started in a session of its own (so no terminal can
 // leak in) with its standard input, output and error on pipes.
 struct avvio {
-    std::vector<std::string> argomenti = {};              // after the program's name
+    std::vector<std::string> argomenti = {};               // after the program's name
     std::optional<std::vector<std::string>> ambiente = {}; // the caller's when unset
     std::optional<rlim_t> limite_memoria = {};             // RLIMIT_AS, in bytes
+    std::optional<std::string> ingresso_da = {};           // standard input from this path, not the pipe
+    std::optional<std::string> uscita_su = {};             // standard output to this path, not the pipe
+    bool uscita_chiusa = false;                            // standard output a closed descriptor
+    bool sigpipe_ignorato = false;                         // started as after `trap '' PIPE`
 };
 
 struct esito {
     std::string uscita;
     std::string errore;
-    int stato = -1;     // the exit status, or 128 + the signal that ended it
-    long picco_kb = 0;  // peak resident memory
+    int stato = -1;    // the exit status, or 128 + the signal that ended it
+    long picco_kb = 0; // peak resident memory
 };
 
 class processo {
@@ -54,10 +58,16 @@ esito esegui(std::string_view ingresso, const avvio& come = {});
 // Where the built program is.
 std::string programma();
 
-// The command that starts the program, when it is not started directly:
-// NOMINATIVI_LANCIATORE names it (Wine, for the Windows build). Such a
-// program is taken to be a Windows one: see processo.cpp for what that
-// changes in the comparisons.
-bool sotto_lanciatore();
+// NOMINATIVI_LANCIATORE, when set, names a program (with its options,
+// separated by blanks) that the built program is run under, e.g. valgrind.
+std::vector<std::string> lanciatore();
+
+// False when the program runs under a sanitizer or a launcher, whose own
+// memory would be counted with the program's.
+bool memoria_misurabile();
+
+// A Windows program (nominativi.exe, run under Wine as the launcher): see
+// processo.cpp for what that changes in the comparisons.
+bool programma_windows();
 
 constexpr auto limite_di_attesa = std::chrono::seconds(20);

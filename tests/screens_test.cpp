@@ -53,33 +53,31 @@ TEST_P(quantita_casi, returns_the_first_count_above_one)
     EXPECT_EQ(s.resto(), caso.resto);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    risposte, quantita_casi,
-    testing::Values(
-        caso_quantita{"two_at_once", "2\n", 2, 0, "\n"},
-        caso_quantita{"one_zero_negative_refused", "1\n0\n-4\n2\n", 2, 3, "\n"},
-        caso_quantita{"blank_lines_skipped", "\n\n   5\n", 5, 0, "\n"},
-        caso_quantita{"plus_sign", "+3\n", 3, 0, "\n"},
-        caso_quantita{"word_after_blank_left_for_entry", "3 Anna\n", 3, 0, " Anna\n"},
-        caso_quantita{"letters_after_digits_left_for_entry", "4abc\n", 4, 0, "abc\n"},
-        caso_quantita{"decimal_point_left_for_entry", "3.5\n", 3, 0, ".5\n"},
-        caso_quantita{"largest_count", "2147483647\n", 2147483647, 0, "\n"},
-        caso_quantita{"count_at_end_of_input", "5", 5, 0, ""},
-        caso_quantita{"word_refused", "abc 3\n", 3, 1, "\n"},
-        caso_quantita{"too_large_refused", "99999999999 2\n", 2, 1, "\n"},
-        caso_quantita{"just_past_int32_refused", "2147483648 2\n", 2, 1, "\n"},
-        caso_quantita{"too_negative_refused", "-99999999999 2\n", 2, 1, "\n"},
-        caso_quantita{"lone_sign_refused", "+ 3\n", 3, 1, "\n"},
-        caso_quantita{"hexadecimal_is_zero_then_a_word", "0x10 5\n", 5, 2, "\n"},
-        caso_quantita{"one_then_a_word", "1abc 2\n", 2, 2, "\n"},
-        caso_quantita{"word_with_digits_inside", "a1b2 2\n", 2, 1, "\n"},
-        caso_quantita{"non_ascii_digits_refused", "\xd9\xa3 2\n", 2, 1, "\n"},
-        caso_quantita{"empty_input", "", std::nullopt, 0, ""},
-        caso_quantita{"only_white_space", " \n\t\n", std::nullopt, 0, ""},
-        caso_quantita{"refused_then_end", "1\n", std::nullopt, 1, ""},
-        caso_quantita{"word_then_end", "abc", std::nullopt, 1, ""},
-        caso_quantita{"lone_sign_then_end", "-", std::nullopt, 1, ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(risposte, quantita_casi,
+                         testing::Values(caso_quantita{"two_at_once", "2\n", 2, 0, "\n"},
+                                         caso_quantita{"one_zero_negative_refused", "1\n0\n-4\n2\n", 2, 3, "\n"},
+                                         caso_quantita{"blank_lines_skipped", "\n\n   5\n", 5, 0, "\n"},
+                                         caso_quantita{"plus_sign", "+3\n", 3, 0, "\n"},
+                                         caso_quantita{"word_after_blank_left_for_entry", "3 Anna\n", 3, 0, " Anna\n"},
+                                         caso_quantita{"letters_after_digits_left_for_entry", "4abc\n", 4, 0, "abc\n"},
+                                         caso_quantita{"decimal_point_left_for_entry", "3.5\n", 3, 0, ".5\n"},
+                                         caso_quantita{"largest_count", "2147483647\n", 2147483647, 0, "\n"},
+                                         caso_quantita{"count_at_end_of_input", "5", 5, 0, ""},
+                                         caso_quantita{"word_refused", "abc 3\n", 3, 1, "\n"},
+                                         caso_quantita{"too_large_refused", "99999999999 2\n", 2, 1, "\n"},
+                                         caso_quantita{"just_past_int32_refused", "2147483648 2\n", 2, 1, "\n"},
+                                         caso_quantita{"too_negative_refused", "-99999999999 2\n", 2, 1, "\n"},
+                                         caso_quantita{"lone_sign_refused", "+ 3\n", 3, 1, "\n"},
+                                         caso_quantita{"hexadecimal_is_zero_then_a_word", "0x10 5\n", 5, 2, "\n"},
+                                         caso_quantita{"one_then_a_word", "1abc 2\n", 2, 2, "\n"},
+                                         caso_quantita{"word_with_digits_inside", "a1b2 2\n", 2, 1, "\n"},
+                                         caso_quantita{"non_ascii_digits_refused", "\xd9\xa3 2\n", 2, 1, "\n"},
+                                         caso_quantita{"empty_input", "", std::nullopt, 0, ""},
+                                         caso_quantita{"only_white_space", " \n\t\n", std::nullopt, 0, ""},
+                                         caso_quantita{"refused_then_end", "1\n", std::nullopt, 1, ""},
+                                         caso_quantita{"word_then_end", "abc", std::nullopt, 1, ""},
+                                         caso_quantita{"lone_sign_then_end", "-", std::nullopt, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(quantita, shows_the_prompt_once_however_many_refusals)
 {
@@ -167,8 +165,8 @@ TEST(carica, input_ending_part_way_still_asks_for_every_person)
     sessione s("Ada Lovelace");
     elenco persone;
     carica(persone, 3);
-    EXPECT_EQ(s.uscita(), testa_caricamento + richieste(1) + richieste(2) + richieste(3)
-                              + "\n\tDati caricati!!<tasto>");
+    EXPECT_EQ(
+        s.uscita(), testa_caricamento + richieste(1) + richieste(2) + richieste(3) + "\n\tDati caricati!!<tasto>");
     ASSERT_EQ(persone.size(), 1u);
     EXPECT_EQ(persone[0].nome, "Ada");
     EXPECT_EQ(persone[0].cognome, "Lovelace");

@@ -9,8 +9,7 @@
 class sessione {
 public:
     explicit sessione(std::string ingresso)
-        : ingresso_(std::move(ingresso)),
-          cin_prima_(std::cin.rdbuf(ingresso_.rdbuf())),
+        : ingresso_(std::move(ingresso)), cin_prima_(std::cin.rdbuf(ingresso_.rdbuf())),
           cout_prima_(std::cout.rdbuf(uscita_.rdbuf()))
     {
         std::cin.clear();

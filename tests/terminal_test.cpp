@@ -17,10 +17,7 @@ const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\
 // Answers waiting in a file, so that the terminal is only the keyboard.
 class risposte_in_un_file : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
-    }
+    void SetUp() override { std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n"; }
     void TearDown() override { std::remove(percorso_.c_str()); }
     const std::string& percorso() const { return percorso_; }
 
@@ -161,5 +158,79 @@ INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa,
                                          interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
                                          interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+struct sospensione {
+    const char* nome;
+    std::string tasto; // typed at the terminal; SIGTSTP sent with kill when empty
+};
+
+void PrintTo(const sospensione& s, std::ostream* os)
+{
+    *os << s.nome;
+}
+
+class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::WithParamInterface<sospensione> {};
+
+// The shell gets its terminal back while the job is stopped; once resumed,
+// the same wait goes on, unechoed, until a key.
+TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
+{
+    in_terminale t(percorso(), true);
+    const auto prima = t.impostazioni();
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    if (GetParam().tasto.empty())
+        t.segnale(SIGTSTP);
+    else
+        t.premi(GetParam().tasto);
+    t.attendi_che_si_fermi();
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+
+    t.segnale(SIGCONT);
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_TRUE(t.ancora_in_corso());
+    t.premi("z");
+    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
+        << "the key was echoed, or something else ended the wait";
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("y");
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
+                         testing::Values(sospensione{"ctrl_z", "\x1a"}, sospensione{"sigtstp", ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)
+{
+    in_terminale t(percorso());
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.riattacca();
+    EXPECT_EQ(t.fine(), 128 + SIGHUP);
+}
+
+TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
+{
+    in_terminale t(percorso());
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.ridimensiona(40, 100);
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_TRUE(t.ancora_in_corso());
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    t.premi("x");
+    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("y");
+    EXPECT_EQ(t.fine(), 1);
+}
 
 } // namespace

@@ -3,14 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -24,9 +26,37 @@ namespace {
     throw std::system_error(errno, std::generic_category(), cosa);
 }
 
+// Runs the program as a job in the foreground, waits for it and ends as it
+// ended. Returns only in the program's own process.
+void come_una_shell(int terminale)
+{
+    const pid_t lavoro = ::fork();
+    if (lavoro < 0)
+        ::_exit(127);
+    if (lavoro == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN); // a background group may not take the terminal otherwise
+        ::tcsetpgrp(terminale, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        return;
+    }
+    int stato = 0;
+    while (::waitpid(lavoro, &stato, 0) < 0 && errno == EINTR) {
+    }
+    ::_exit(WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato));
+}
+
+char stato_del_processo(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string riga{std::istreambuf_iterator<char>(stat), {}};
+    const auto dopo_il_nome = riga.rfind(") ");
+    return dopo_il_nome == std::string::npos ? '?' : riga[dopo_il_nome + 2];
+}
+
 } // namespace
 
-in_terminale::in_terminale(std::optional<std::string> ingresso_da_file)
+in_terminale::in_terminale(std::optional<std::string> ingresso_da_file, bool sotto_una_shell)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
@@ -45,6 +75,8 @@ in_terminale::in_terminale(std::optional<std::string> ingresso_da_file)
             ::dup2(file, STDIN_FILENO);
         }
         ::close(padrone_);
+        if (sotto_una_shell)
+            come_una_shell(schiavo_);
         ::signal(SIGPIPE, SIG_DFL);
         ::execl(percorso.c_str(), percorso.c_str(), nullptr);
         ::_exit(127);
@@ -53,6 +85,9 @@ in_terminale::in_terminale(std::optional<std::string> ingresso_da_file)
 
 in_terminale::~in_terminale()
 {
+    const pid_t lavoro = ::tcgetpgrp(padrone_);
+    if (pid_ > 0 && lavoro > 0 && lavoro != pid_)
+        ::kill(-lavoro, SIGKILL);
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -111,7 +146,33 @@ void in_terminale::premi(std::string_view tasti)
 
 void in_terminale::segnale(int numero)
 {
-    ::kill(pid_, numero);
+    const pid_t gruppo = ::tcgetpgrp(padrone_);
+    if (gruppo <= 0)
+        errore_di_sistema("tcgetpgrp");
+    ::kill(-gruppo, numero);
+}
+
+void in_terminale::attendi_che_si_fermi()
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+    while (stato_del_processo(::tcgetpgrp(padrone_)) != 'T') {
+        if (std::chrono::steady_clock::now() > scadenza)
+            throw std::runtime_error("the program never stopped");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void in_terminale::ridimensiona(unsigned short righe, unsigned short colonne)
+{
+    const winsize dimensioni{righe, colonne, 0, 0};
+    if (::ioctl(padrone_, TIOCSWINSZ, &dimensioni) != 0)
+        errore_di_sistema("TIOCSWINSZ");
+}
+
+void in_terminale::riattacca()
+{
+    ::close(padrone_);
+    padrone_ = -1;
 }
 
 bool in_terminale::ancora_in_corso()
@@ -151,9 +212,9 @@ int in_terminale::byte_non_letti() const
 
 bool uguali(const termios& a, const termios& b)
 {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag
-           && a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0
-           && ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag
+           && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && ::cfgetispeed(&a) == ::cfgetispeed(&b)
+           && ::cfgetospeed(&a) == ::cfgetospeed(&b);
 }
 
 std::string come_sul_terminale(std::string_view testo)

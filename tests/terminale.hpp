@@ -12,7 +12,10 @@
 class in_terminale {
 public:
     // Standard input is the terminal, or the named file when one is given.
-    explicit in_terminale(std::optional<std::string> ingresso_da_file = {});
+    // Under a shell, the program is a job of a shell with job control: a process
+    // group of its own in the foreground, whose parent is in the same session,
+    // so that Ctrl-Z can stop it (the system never stops an orphaned group).
+    explicit in_terminale(std::optional<std::string> ingresso_da_file = {}, bool sotto_una_shell = false);
     ~in_terminale();
     in_terminale(const in_terminale&) = delete;
     in_terminale& operator=(const in_terminale&) = delete;
@@ -24,7 +27,14 @@ public:
     // Returns once the program has the terminal reading single keys unechoed.
     void attendi_la_richiesta_di_un_tasto();
     void premi(std::string_view tasti);
+    // To the terminal's foreground process group, as the terminal's keys send them.
     void segnale(int numero);
+    // Returns once the program has been stopped (Ctrl-Z).
+    void attendi_che_si_fermi();
+    // Tells the program that the window changed size.
+    void ridimensiona(unsigned short righe, unsigned short colonne);
+    // Closes the terminal's other end, as when its window is closed.
+    void riattacca();
     bool ancora_in_corso();
     // The exit status, or 128 + the signal that ended it.
     int fine();
