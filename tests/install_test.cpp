@@ -200,6 +200,9 @@ std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
 
 TEST(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program_stripped)
 {
+#ifdef NOMINATIVI_SANITIZZATO
+    GTEST_SKIP() << "a sanitized build links the sanitizers' runtimes too";
+#endif
     const cartella_temporanea dove;
     ASSERT_FALSE(dove.percorso().empty());
     risposta r;
