@@ -37,7 +37,7 @@ int schermi(const std::string& mostrato)
 
 TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_key)
 {
-    in_terminale t(percorso());
+    in_terminale t({.ingresso_da = percorso()});
     const auto prima = t.impostazioni();
 
     auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
@@ -77,7 +77,7 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 {
     const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
     std::ofstream(percorso) << "2\n";
-    in_terminale t(percorso);
+    in_terminale t({.ingresso_da = percorso});
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi(GetParam().byte);
@@ -179,7 +179,7 @@ class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::Wit
 // the same wait goes on, unechoed, until a key.
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
-    in_terminale t(percorso(), true);
+    in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
     const auto prima = t.impostazioni();
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
 
 TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)
 {
-    in_terminale t(percorso());
+    in_terminale t({.ingresso_da = percorso()});
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.riattacca();
@@ -219,7 +219,7 @@ TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_
 
 TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
 {
-    in_terminale t(percorso());
+    in_terminale t({.ingresso_da = percorso()});
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.ridimensiona(40, 100);
@@ -229,6 +229,22 @@ TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
     t.premi("x");
     t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
+    t.premi("y");
+    EXPECT_EQ(t.fine(), 1);
+}
+
+// Had the keyboard taken the free descriptor 2, whatever the program later
+// wrote as an error would land on the screen in the middle of the dialogue.
+TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descriptor)
+{
+    in_terminale t({.ingresso_da = percorso(), .errore_chiuso = true});
+    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
+    t.premi("x");
+    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
     t.premi("y");
     EXPECT_EQ(t.fine(), 1);
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -56,7 +57,7 @@ char stato_del_processo(pid_t pid)
 
 } // namespace
 
-in_terminale::in_terminale(std::optional<std::string> ingresso_da_file, bool sotto_una_shell)
+in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
@@ -70,12 +71,14 @@ in_terminale::in_terminale(std::optional<std::string> ingresso_da_file, bool sot
         ::dup2(schiavo_, STDIN_FILENO);
         ::dup2(schiavo_, STDOUT_FILENO);
         ::dup2(schiavo_, STDERR_FILENO);
-        if (ingresso_da_file) {
-            const int file = ::open(ingresso_da_file->c_str(), O_RDONLY);
+        if (come.ingresso_da) {
+            const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
             ::dup2(file, STDIN_FILENO);
         }
+        if (come.errore_chiuso)
+            ::close(STDERR_FILENO);
         ::close(padrone_);
-        if (sotto_una_shell)
+        if (come.sotto_una_shell)
             come_una_shell(schiavo_);
         ::signal(SIGPIPE, SIG_DFL);
         ::execl(percorso.c_str(), percorso.c_str(), nullptr);
@@ -226,4 +229,14 @@ std::string come_sul_terminale(std::string_view testo)
         tradotto += c;
     }
     return tradotto;
+}
+
+std::optional<std::string> in_terminale::descrittore(int numero) const
+{
+    std::error_code errore;
+    const auto dove =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(numero), errore);
+    if (errore)
+        return std::nullopt;
+    return dove.string();
 }

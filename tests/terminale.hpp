@@ -7,15 +7,22 @@
 #include <string>
 #include <string_view>
 
+struct nel_terminale {
+    // Standard input is the terminal, or the named file when one is given.
+    std::optional<std::string> ingresso_da = {};
+    // Under a shell, the program is a job of a shell with job control: a process
+    // group of its own in the foreground, whose parent is in the same session,
+    // so that Ctrl-Z can stop it (the system never stops an orphaned group).
+    bool sotto_una_shell = false;
+    // Started with standard error a closed descriptor.
+    bool errore_chiuso = false;
+};
+
 // The built program in a real pseudo-terminal, which is its controlling
 // terminal, as when a person runs it by hand.
 class in_terminale {
 public:
-    // Standard input is the terminal, or the named file when one is given.
-    // Under a shell, the program is a job of a shell with job control: a process
-    // group of its own in the foreground, whose parent is in the same session,
-    // so that Ctrl-Z can stop it (the system never stops an orphaned group).
-    explicit in_terminale(std::optional<std::string> ingresso_da_file = {}, bool sotto_una_shell = false);
+    explicit in_terminale(const nel_terminale& come = {});
     ~in_terminale();
     in_terminale(const in_terminale&) = delete;
     in_terminale& operator=(const in_terminale&) = delete;
@@ -40,6 +47,8 @@ public:
     int fine();
 
     termios impostazioni() const;
+    // What the program has open as the descriptor, if anything.
+    std::optional<std::string> descrittore(int numero) const;
     int byte_non_letti() const; // typed at the terminal and never read
 
 private:
