@@ -6,13 +6,13 @@
 #include <csignal>
 #include <string>
 
+#include "esempio.hpp"
 #include "processo.hpp"
 
 namespace {
 
 const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
 const std::string domanda = "\n\tQuanti nominativi vuoi caricare ? ";
-const std::string coppia = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
 // Two billion persons and no words: a program that went on past a failed
 // write would loop over all of them, far beyond the tests' time limit.
 const std::string due_miliardi = "2000000000\n";
@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         uscita_guasta{
             "full_disk_large_count", due_miliardi, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
-        uscita_guasta{"full_disk_small_run", coppia, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
+        uscita_guasta{
+            "full_disk_small_run", risposte_di_esempio, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
         uscita_guasta{"closed_large_count", due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
-        uscita_guasta{"closed_small_run", coppia, {.uscita_chiusa = true}, "descrittore chiuso"}),
+        uscita_guasta{"closed_small_run", risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 class tubo_rotto : public testing::TestWithParam<bool> {};

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "esempio.hpp"
 #include "processo.hpp"
 
 namespace fs = std::filesystem;
@@ -160,19 +161,8 @@ TEST_P(installed, gives_the_program_and_its_page_and_nothing_else)
     // The installed program, not the one in the build folder, runs the dialogue.
     ::setenv("NOMINATIVI_PROGRAMMA", (radice / c.programma).c_str(), 1);
     ASSERT_EQ(programma(), (radice / c.programma).string());
-    const auto run = esegui("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(run.uscita, "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tQuanti nominativi vuoi caricare ? "
-                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tCaricamento dei dati : \n\n"
-                          "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                          "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                          "\n\tDati caricati!!"
-                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tVisualizzazione dei dati : \n\n"
-                          "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-                          "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-                          "\n\n\tFine visualizzazione!!");
+    const auto run = esegui(risposte_di_esempio);
+    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
     EXPECT_EQ(run.errore, "");
     EXPECT_EQ(run.stato, 1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "esempio.hpp"
 #include "processo.hpp"
 
 namespace {
@@ -36,19 +37,8 @@ std::string trascrizione(int rifiuti, const std::vector<persona>& persone)
 
 TEST(pipes, the_smallest_run_gives_the_exact_transcript_and_status_1)
 {
-    const auto run = esegui("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(run.uscita, "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tQuanti nominativi vuoi caricare ? "
-                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tCaricamento dei dati : \n\n"
-                          "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                          "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                          "\n\tDati caricati!!"
-                          "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-                          "\n\tVisualizzazione dei dati : \n\n"
-                          "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-                          "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-                          "\n\n\tFine visualizzazione!!");
+    const auto run = esegui(risposte_di_esempio);
+    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
     EXPECT_EQ(run.errore, "");
     EXPECT_EQ(run.stato, 1);
 }
@@ -132,7 +122,7 @@ TEST(pipes, input_ending_before_a_count_ends_on_a_fresh_line_with_status_2)
 
 TEST(pipes, arguments_and_environment_change_nothing)
 {
-    const std::string ingresso = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
+    const std::string& ingresso = risposte_di_esempio;
     const auto semplice = esegui(ingresso, {.ambiente = std::vector<std::string>{}});
     const auto con_tutto =
         esegui(ingresso, {.argomenti = {"--help", "-n", "5", "elenco.txt"},

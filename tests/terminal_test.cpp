@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "esempio.hpp"
 #include "terminale.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\
 // Answers waiting in a file, so that the terminal is only the keyboard.
 class risposte_in_un_file : public testing::Test {
 protected:
-    void SetUp() override { std::ofstream(percorso_) << "2\nMario Rossi idraulico\nAnna Bianchi sarta\n"; }
+    void SetUp() override { std::ofstream(percorso_) << risposte_di_esempio; }
     void TearDown() override { std::remove(percorso_.c_str()); }
     const std::string& percorso() const { return percorso_; }
 
