@@ -74,8 +74,12 @@ TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
     const auto run = esegui("", {.ingresso_da = testing::TempDir()});
     EXPECT_EQ(run.stato, 2);
     EXPECT_EQ(run.uscita, intestazione + domanda + "\n");
-    if (programma_windows())
-        return; // its runtime tells a read error from the end of input to nobody
+    if (programma_windows()) {
+        // Windows has no directories as standard input; under Wine the cause is a plain error number.
+        EXPECT_TRUE(run.errore.starts_with("nominativi: impossibile leggere lo standard input (")) << run.errore;
+        EXPECT_TRUE(run.errore.ends_with("): lo considero terminato\n")) << run.errore;
+        return;
+    }
     EXPECT_EQ(
         run.errore, "nominativi: impossibile leggere lo standard input (è una cartella): lo considero terminato\n");
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Ada", "Lovelace", "matematica"}, {"Alan", "", ""}, {}}},
         caso{"words_after_the_last_person_ignored", "2 a b c d e f g h i\n", 0, {{"a", "b", "c"}, {"d", "e", "f"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// For a Windows program, whose standard input is in text mode, Ctrl-Z is
+// where the input ends, from a pipe or a file alike; elsewhere it is one
+// more byte of a word.
+TEST(pipes, ctrl_z_ends_the_input_of_a_windows_program_only)
+{
+    const std::string ctrl_z = "\x1a";
+    const std::string ingresso = "2\nAda Lovelace matematica" + ctrl_z + "Alan Turing logico\n";
+    const std::vector<persona> su_windows = {{"Ada", "Lovelace", "matematica"}, {}};
+    const std::vector<persona> altrove = {
+        {"Ada", "Lovelace", "matematica" + ctrl_z + "Alan"}, {"Turing", "logico", ""}};
+    const std::string atteso = trascrizione(0, programma_windows() ? su_windows : altrove);
+
+    const std::string file = testing::TempDir() + "ctrl-z-" + std::to_string(::getpid());
+    std::ofstream(file, std::ios::binary) << ingresso;
+    const auto da_un_tubo = esegui(ingresso);
+    const auto da_un_file = esegui("", {.ingresso_da = file});
+    std::remove(file.c_str());
+    EXPECT_EQ(da_un_tubo.uscita, atteso);
+    EXPECT_EQ(da_un_file.uscita, atteso);
+    EXPECT_EQ(da_un_tubo.stato, 1);
+    EXPECT_EQ(da_un_file.stato, 1);
+}
 
 TEST(pipes, a_word_of_a_hundred_thousand_bytes_is_listed_whole)
 {
