@@ -62,7 +62,7 @@ std::string schermate(std::int32_t numero, const std::vector<std::string>& parol
     for (std::int32_t i = 0; i < numero; ++i)
         testo += "\n\n\tNominativo n. " + std::to_string(i + 1) + "\n\tNome : " + parola(i, 0)
                  + "\n\tCognome : " + parola(i, 1) + "\n\tMestiere : " + parola(i, 2);
-    return testo + "\n\n\tFine visualizzazione!!" + std::string(segno_tasto);
+    return testo + "\n\n\tFine visualizzazione!!" + std::string(segno_tasto) + std::string(segno_a_capo);
 }
 
 } // namespace

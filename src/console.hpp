@@ -9,3 +9,8 @@ void pulisci_schermo();
 // Shows everything written so far, then waits for one key press on the
 // keyboard (never standard input). Returns at once when there is no keyboard.
 void attendi_tasto();
+
+// After the last key wait, on a console only: a line break, so that whatever
+// comes next (the shell's prompt) starts on a line of its own. Redirected,
+// the transcript ends exactly where the dialogue does.
+void a_capo_finale();

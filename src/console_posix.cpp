@@ -186,3 +186,9 @@ void attendi_tasto()
     const tasto_singolo modo(tty.fd());
     leggi_un_tasto(tty.fd());
 }
+
+void a_capo_finale()
+{
+    if (::isatty(STDOUT_FILENO))
+        std::cout << '\n';
+}

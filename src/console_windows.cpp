@@ -40,6 +40,13 @@ void leggi_un_tasto()
         ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
+// Standard output is the console window, not a file or a pipe.
+bool schermo_e_la_console()
+{
+    DWORD modo = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &modo) != 0;
+}
+
 } // namespace
 
 void pulisci_schermo()
@@ -70,4 +77,10 @@ void attendi_tasto()
     while (::_kbhit())
         ::_getch();
     leggi_un_tasto();
+}
+
+void a_capo_finale()
+{
+    if (schermo_e_la_console())
+        std::cout << '\n';
 }

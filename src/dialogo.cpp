@@ -4,6 +4,7 @@
 #include <memory_resource>
 #include <new>
 
+#include "console.hpp"
 #include "memoria.hpp"
 #include "screens.hpp"
 
@@ -22,6 +23,7 @@ int dialogo()
         elenco persone(&memoria);
         carica(persone, *numero);
         visualizza(persone, *numero);
+        a_capo_finale();
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "nominativi: memoria esaurita, i dati inseriti non possono essere conservati\n";

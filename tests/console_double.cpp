@@ -13,3 +13,8 @@ void attendi_tasto()
 {
     std::cout << segno_tasto;
 }
+
+void a_capo_finale()
+{
+    std::cout << segno_a_capo;
+}

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-// The console seen by the unit tests: clearing the screen and waiting for a
-// key leave these marks in the transcript, exactly where they happen.
+// The console seen by the unit tests: clearing the screen, waiting for a key
+// and the last line break leave these marks in the transcript, exactly where
+// they happen.
 inline constexpr std::string_view segno_pulisci = "<pulisci>";
 inline constexpr std::string_view segno_tasto = "<tasto>";
+inline constexpr std::string_view segno_a_capo = "<a capo>";

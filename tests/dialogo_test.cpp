@@ -24,7 +24,7 @@ TEST(dialogo, the_smallest_run_asks_six_words_and_lists_two_persons)
                               + intestazione + "\n\tVisualizzazione dei dati : \n\n"
                               + "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
                                 "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-                                "\n\n\tFine visualizzazione!!<tasto>");
+                                "\n\n\tFine visualizzazione!!<tasto><a capo>");
 }
 
 TEST(dialogo, a_word_left_by_the_count_prompt_becomes_the_first_name)
@@ -53,7 +53,7 @@ TEST(dialogo, a_count_right_at_the_end_of_input_gives_the_whole_dialogue_empty)
                               + intestazione + "\n\tVisualizzazione dei dati : \n\n"
                               + "\n\n\tNominativo n. 1\n\tNome : \n\tCognome : \n\tMestiere : "
                                 "\n\n\tNominativo n. 2\n\tNome : \n\tCognome : \n\tMestiere : "
-                                "\n\n\tFine visualizzazione!!<tasto>");
+                                "\n\n\tFine visualizzazione!!<tasto><a capo>");
 }
 
 } // namespace

@@ -75,6 +75,10 @@ in_terminale::in_terminale(const nel_terminale& come)
             const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
             ::dup2(file, STDIN_FILENO);
         }
+        if (come.uscita_su) {
+            const int file = ::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, STDOUT_FILENO);
+        }
         if (come.errore_chiuso)
             ::close(STDERR_FILENO);
         ::close(padrone_);

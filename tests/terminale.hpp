@@ -10,6 +10,8 @@
 struct nel_terminale {
     // Standard input is the terminal, or the named file when one is given.
     std::optional<std::string> ingresso_da = {};
+    // Standard output is the terminal, or the named file when one is given.
+    std::optional<std::string> uscita_su = {};
     // Under a shell, the program is a job of a shell with job control: a process
     // group of its own in the foreground, whose parent is in the same session,
     // so that Ctrl-Z can stop it (the system never stops an orphaned group).
@@ -31,6 +33,8 @@ public:
     std::string leggi_fino_a(std::string_view fine);
     // Whatever arrives within a short while, without waiting for anything.
     std::string leggi_ancora();
+    // Everything read from the terminal so far.
+    const std::string& mostrato() const { return letto_; }
     // Returns once the program has the terminal reading single keys unechoed.
     void attendi_la_richiesta_di_un_tasto();
     void premi(std::string_view tasti);
