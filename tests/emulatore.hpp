@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The built program in a window of tmux, a real terminal emulator: what a
+// person sees on the screen and what the keys they press do. A shell in the
+// window fills the screen first, runs the program, then writes
+// "stato <exit status>" where its prompt would go.
+class in_una_finestra {
+public:
+    in_una_finestra();
+    ~in_una_finestra();
+    in_una_finestra(const in_una_finestra&) = delete;
+    in_una_finestra& operator=(const in_una_finestra&) = delete;
+
+    // The lines the window shows now, top to bottom, as many as it has.
+    std::vector<std::string> schermo() const;
+    // Returns the screen once it is as asked; fails after a while rather than hang.
+    std::vector<std::string> attendi_che(const std::function<bool(const std::vector<std::string>&)>& va_bene,
+                                         std::string_view cosa) const;
+    // Returns the screen once some line of it holds the text.
+    std::vector<std::string> attendi(std::string_view testo) const;
+    // Returns once the window's terminal takes single keys unechoed, as it
+    // does while the program waits for one key.
+    void attendi_la_richiesta_di_un_tasto() const;
+    // Typed as it is, one key per character.
+    void scrivi(std::string_view testo) const;
+    // Keys by their tmux names (Enter, Up, F5, x...), all in one go.
+    void premi(const std::vector<std::string>& tasti) const;
+    bool ancora_in_corso() const;
+    // The program's exit status, once it has ended.
+    int fine() const;
+
+private:
+    std::string tmux(const std::vector<std::string>& argomenti) const;
+    std::string cartella_; // the server's socket and the status file
+};
+
+// What the shell writes before the program starts, on lines of their own.
+inline constexpr std::string_view riga_della_shell = "riga della shell";
+
+inline constexpr int righe_della_finestra = 30;
