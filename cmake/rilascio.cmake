@@ -6,6 +6,7 @@
 #   PROJECT_VERSION          the version (from project())
 #   NOMINATIVI_DATA          the release date, YYYY-MM-DD
 #   NOMINATIVI_DATA_EPOCA    that date's midnight UTC, in seconds since 1970
+#   NOMINATIVI_COPYRIGHT     year and holder, as LICENSE names them
 
 set(NOMINATIVI_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 # A heading of an entry: version, then the date's year, month and day.
@@ -75,3 +76,11 @@ endif()
 set(NOMINATIVI_DATA ${CMAKE_MATCH_3})
 nominativi_giorni_dal_1970(${NOMINATIVI_DATA} "CHANGELOG.md, version ${PROJECT_VERSION}" nominativi_giorni)
 math(EXPR NOMINATIVI_DATA_EPOCA "${nominativi_giorni} * 86400")
+
+# Year and holder from the licence's "Copyright (c) YEAR HOLDER" line.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE nominativi_copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+if(NOT nominativi_copyright)
+  message(FATAL_ERROR "LICENSE has no line 'Copyright (c) YEAR HOLDER'")
+endif()
+string(REGEX REPLACE "^Copyright \\(c\\) " "" NOMINATIVI_COPYRIGHT "${nominativi_copyright}")

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,79 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct risposta {
-    int stato = -1;
-    std::string testo; // standard output and standard error together
-};
-
-std::string tra_apici(const fs::path& percorso)
-{
-    std::string quotato = "'";
-    for (char c : percorso.string())
-        quotato += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quotato + "'";
-}
-
-risposta comando(const std::string& riga)
-{
-    risposta r;
-    FILE* uscita = ::popen((riga + " 2>&1").c_str(), "r");
-    if (!uscita)
-        return r;
-    char pezzo[4096];
-    for (std::size_t letti; (letti = std::fread(pezzo, 1, sizeof pezzo, uscita)) > 0;)
-        r.testo.append(pezzo, letti);
-    const int stato = ::pclose(uscita);
-    r.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-    return r;
-}
-
-std::string contenuto(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every regular file under the folder, relative to it.
-std::set<std::string> file_sotto(const fs::path& cartella)
-{
-    std::set<std::string> trovati;
-    for (const auto& voce : fs::recursive_directory_iterator(cartella))
-        if (voce.is_regular_file())
-            trovati.insert(fs::relative(voce.path(), cartella).string());
-    return trovati;
-}
-
-// A folder of its own for each test, gone afterwards.
-class cartella_temporanea {
-public:
-    cartella_temporanea()
-    {
-        std::string modello = (fs::temp_directory_path() / "nominativi-installato-XXXXXX").string();
-        if (::mkdtemp(modello.data()))
-            percorso_ = modello;
-    }
-    ~cartella_temporanea()
-    {
-        std::error_code ignorato;
-        if (!percorso_.empty())
-            fs::remove_all(percorso_, ignorato);
-    }
-    cartella_temporanea(const cartella_temporanea&) = delete;
-    cartella_temporanea& operator=(const cartella_temporanea&) = delete;
-
-    const fs::path& percorso() const { return percorso_; }
-
-private:
-    fs::path percorso_;
-};
 
 const std::string cartella_di_build = NOMINATIVI_BUILD;
 const fs::path sorgenti = NOMINATIVI_SORGENTI;

@@ -1,0 +1,61 @@
+#include "comandi.hpp"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+risposta comando(const std::string& riga)
+{
+    risposta r;
+    FILE* uscita = ::popen((riga + " 2>&1").c_str(), "r");
+    if (!uscita)
+        return r;
+    char pezzo[4096];
+    for (std::size_t letti; (letti = std::fread(pezzo, 1, sizeof pezzo, uscita)) > 0;)
+        r.testo.append(pezzo, letti);
+    const int stato = ::pclose(uscita);
+    r.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+    return r;
+}
+
+std::string tra_apici(const fs::path& percorso)
+{
+    std::string quotato = "'";
+    for (char c : percorso.string())
+        quotato += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quotato + "'";
+}
+
+std::string contenuto(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> file_sotto(const fs::path& cartella)
+{
+    std::set<std::string> trovati;
+    for (const auto& voce : fs::recursive_directory_iterator(cartella))
+        if (voce.is_regular_file())
+            trovati.insert(fs::relative(voce.path(), cartella).string());
+    return trovati;
+}
+
+cartella_temporanea::cartella_temporanea()
+{
+    std::string modello = (fs::temp_directory_path() / "nominativi-prova-XXXXXX").string();
+    if (::mkdtemp(modello.data()))
+        percorso_ = modello;
+}
+
+cartella_temporanea::~cartella_temporanea()
+{
+    std::error_code ignorato;
+    if (!percorso_.empty())
+        fs::remove_all(percorso_, ignorato);
+}
