@@ -35,6 +35,8 @@ void carica(std::vector<dati>& persone)
     titolo();
     std::cout << "\n\tCaricamento dei dati : \n\n";
     for (std::size_t i = 0; i < persone.size(); ++i) {
+        // The dialogue as it was first written shows each person's number at
+        // once; the program shows it with the prompt that follows.
         std::cout << "\n\tNominativo n. " << i + 1 << "\n" << std::flush;
         std::cout << "\tnome : ";
         std::cin >> persone[i].nome;

@@ -34,7 +34,7 @@ function(nominativi_giorni_dal_1970 data dove risultato)
   math(EXPR indice "${mese} - 1")
   list(GET giorni_del_mese ${indice} ultimo)
   if(giorno GREATER ultimo)
-    message(FATAL_ERROR "${dove}: ${data} is not a date from 1970 on")
+    message(FATAL_ERROR "${dove}: ${data} is not a date")
   endif()
   # The civil-calendar count, with years starting in March so that the
   # leap day comes last.

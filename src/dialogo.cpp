@@ -12,7 +12,10 @@ int dialogo()
 {
     const auto numero = quantita();
     if (!numero) {
-        std::cout << '\n'; // so the shell's prompt starts on a line of its own
+        // So the shell's prompt starts on a line of its own. Unlike the end
+        // of a whole run, a transcript has this line break too: it was
+        // always so, and scripts may read it.
+        std::cout << '\n';
         return 2;
     }
     try {

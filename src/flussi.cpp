@@ -23,7 +23,7 @@ std::string causa(int errore)
     case EISDIR: return "è una cartella";
     case EIO: return "errore di ingresso/uscita";
     case EFBIG: return "file troppo grande";
-#ifdef EDQUOT // not every system has disk quotas
+#ifdef EDQUOT // Windows' runtime has no such error
     case EDQUOT: return "quota del disco superata";
 #endif
     default: return "errore di sistema " + std::to_string(errore);
@@ -97,6 +97,7 @@ private:
     static void scrivi(const char* testo, std::size_t quanti)
     {
         while (quanti > 0) {
+            errno = 0; // a write that takes nothing leaves no cause of its own
             const long scritti = scrivi_su_uscita(testo, quanti);
             if (scritti <= 0)
                 uscita_impossibile(errno);

@@ -6,7 +6,8 @@
 // input and output through the program's own large buffers. Pending output
 // is shown only when the program is about to wait: before a read that would
 // block, before a key wait, when the buffer is full, and at the end.
-// Each platform has its own file.
+// The buffers are the same everywhere; the system calls under them are
+// each platform's own (flussi_sistema.hpp).
 class flussi_standard {
 public:
     flussi_standard();

@@ -27,7 +27,6 @@ long scrivi_su_uscita(const char* testo, std::size_t quanti)
 {
     // The runtime keeps the system's own error beside errno: a closed pipe
     // is told apart only by that.
-    errno = 0;
     _doserrno = 0;
     return ::_write(1, testo, al_massimo(quanti));
 }

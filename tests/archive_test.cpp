@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,18 +24,6 @@ const std::string mingw = "x86_64-w64-mingw32-";
 // Where the preset leaves it.
 const fs::path archivio = sorgenti / "build-mingw" / (cartella + ".zip");
 
-// Windows' line ends: every line break a CR LF.
-std::string con_cr_lf(const std::string& testo)
-{
-    std::string tradotto;
-    for (char c : testo) {
-        if (c == '\n')
-            tradotto += '\r';
-        tradotto += c;
-    }
-    return tradotto;
-}
-
 class windows_archive : public testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +33,6 @@ protected:
         const auto estratto = comando("unzip -q " + tra_apici(archivio) + " -d " + tra_apici(dove_.percorso()));
         ASSERT_EQ(estratto.stato, 0) << estratto.testo;
     }
-    void TearDown() override { ::unsetenv("NOMINATIVI_PROGRAMMA"); }
 
     fs::path estratto() const { return dove_.percorso(); }
     fs::path programma_estratto() const { return dove_.percorso() / cartella / "nominativi.exe"; }
@@ -63,7 +49,7 @@ TEST_F(windows_archive, is_one_folder_with_the_program_its_licence_and_a_read_me
 
 TEST_F(windows_archive, runs_the_dialogue_from_where_it_was_unpacked)
 {
-    ::setenv("NOMINATIVI_PROGRAMMA", programma_estratto().c_str(), 1);
+    const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", programma_estratto());
     ASSERT_EQ(programma(), programma_estratto().string());
     const auto run = esegui(risposte_di_esempio);
     EXPECT_EQ(run.uscita, trascrizione_di_esempio);
@@ -92,13 +78,13 @@ TEST_F(windows_archive, tells_in_the_file_properties_what_the_program_is)
         in_numeri.replace(punto, 1, ", ");
     for (const auto& riga :
          {"FILEVERSION " + in_numeri + ", 0", "PRODUCTVERSION " + in_numeri + ", 0",
-          "VALUE \"FileVersion\", \"" + versione + "\"", "VALUE \"ProductVersion\", \"" + versione + "\"",
-          std::string("VALUE \"ProductName\", \"nominativi\""),
-          std::string("VALUE \"FileDescription\", \"Carica un elenco di persone dalla tastiera e lo mostra\""),
-          std::string("VALUE \"OriginalFilename\", \"nominativi.exe\""),
-          std::string("VALUE \"LegalCopyright\", \"Copyright (c) "),
+          R"(VALUE "FileVersion", ")" + versione + '"', R"(VALUE "ProductVersion", ")" + versione + '"',
+          std::string(R"(VALUE "ProductName", "nominativi")"),
+          std::string(R"(VALUE "FileDescription", "Carica un elenco di persone dalla tastiera e lo mostra")"),
+          std::string(R"(VALUE "OriginalFilename", "nominativi.exe")"),
+          std::string(R"(VALUE "LegalCopyright", "Copyright (c) )"),
           // Italian, in Unicode: the block, and the translation that points to it.
-          std::string("BLOCK \"041004B0\""), std::string("VALUE \"Translation\", 0x410, 1200")})
+          std::string(R"(BLOCK "041004B0")"), std::string(R"(VALUE "Translation", 0x410, 1200)")})
         EXPECT_NE(risorse.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << risorse.testo;
 }
 

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 risposta comando(const std::string& riga)
 {
     risposta r;
-    FILE* uscita = ::popen((riga + " 2>&1").c_str(), "r");
+    FILE* uscita = ::popen(("{ " + riga + "\n} 2>&1").c_str(), "r");
     if (!uscita)
         return r;
     char pezzo[4096];
@@ -35,6 +36,32 @@ std::string contenuto(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string con_cr_lf(std::string_view testo)
+{
+    std::string tradotto;
+    for (char c : testo) {
+        if (c == '\n')
+            tradotto += '\r';
+        tradotto += c;
+    }
+    return tradotto;
+}
+
+variabile_d_ambiente::variabile_d_ambiente(std::string nome, const std::string& valore) : nome_(std::move(nome))
+{
+    if (const char* attuale = std::getenv(nome_.c_str()))
+        prima_ = attuale;
+    ::setenv(nome_.c_str(), valore.c_str(), 1);
+}
+
+variabile_d_ambiente::~variabile_d_ambiente()
+{
+    if (prima_)
+        ::setenv(nome_.c_str(), prima_->c_str(), 1);
+    else
+        ::unsetenv(nome_.c_str());
 }
 
 std::set<std::string> file_sotto(const fs::path& cartella)

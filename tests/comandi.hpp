@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 // Shell commands, files and folders, for the tests of what the build
 // gives a user: installed programs and packages.
@@ -12,13 +14,29 @@ struct risposta {
     std::string testo; // standard output and standard error together
 };
 
-// A command line for sh, with both outputs captured.
+// A command line for sh, with both outputs of all its commands captured.
 risposta comando(const std::string& riga);
 
 // The path quoted for sh.
 std::string tra_apici(const std::filesystem::path& percorso);
 
 std::string contenuto(const std::filesystem::path& file);
+
+// Windows' line ends, or a terminal's: each line break a CR LF.
+std::string con_cr_lf(std::string_view testo);
+
+// An environment variable set for as long as it lives, then as it was.
+class variabile_d_ambiente {
+public:
+    variabile_d_ambiente(std::string nome, const std::string& valore);
+    ~variabile_d_ambiente();
+    variabile_d_ambiente(const variabile_d_ambiente&) = delete;
+    variabile_d_ambiente& operator=(const variabile_d_ambiente&) = delete;
+
+private:
+    std::string nome_;
+    std::optional<std::string> prima_;
+};
 
 // Every regular file under the folder, relative to it.
 std::set<std::string> file_sotto(const std::filesystem::path& cartella);

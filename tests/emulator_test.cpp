@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "comandi.hpp"
 #include "emulatore.hpp"
+#include "esempio.hpp"
+#include "processo.hpp"
 
 namespace {
 
@@ -21,14 +24,6 @@ const std::string domanda = "        Quanti nominativi vuoi caricare ?";
 const std::string rifiuto = "        quantita' non permessa.Ripeti!!";
 const std::string fine_caricamento = "        Dati caricati!!";
 const std::string fine_visualizzazione = "        Fine visualizzazione!!";
-
-std::string tutto(const std::vector<std::string>& schermo)
-{
-    std::string testo;
-    for (const auto& riga : schermo)
-        testo += riga + "\n";
-    return testo;
-}
 
 std::ptrdiff_t dove(const std::vector<std::string>& schermo, std::string_view riga)
 {
@@ -40,8 +35,8 @@ std::ptrdiff_t dove(const std::vector<std::string>& schermo, std::string_view ri
 void comincia_pulito(const std::vector<std::string>& schermo, const std::vector<std::string>& di_prima)
 {
     ASSERT_GE(schermo.size(), 2u);
-    EXPECT_EQ(schermo[0], "") << tutto(schermo);
-    EXPECT_EQ(schermo[1], titolo) << tutto(schermo);
+    EXPECT_EQ(schermo[0], "") << come_testo(schermo);
+    EXPECT_EQ(schermo[1], titolo) << come_testo(schermo);
     for (const auto& riga : schermo)
         for (const auto& vecchio : di_prima)
             EXPECT_EQ(riga.find(vecchio), std::string::npos) << "left on the screen: " << riga;
@@ -49,25 +44,24 @@ void comincia_pulito(const std::vector<std::string>& schermo, const std::vector<
 
 class emulator : public testing::Test {
 protected:
-    // The answers in one burst, from the count to the last occupation and
-    // beyond, with whatever keys follow them.
-    std::vector<std::string> rispondi(std::string_view risposte, const std::vector<std::string>& poi = {"Enter"}) const
+    // The answers in one burst, from the count to the last occupation and beyond.
+    std::vector<std::string> rispondi(std::string_view risposte) const
     {
         finestra.attendi(domanda);
         finestra.scrivi(risposte);
-        finestra.premi(poi);
-        const auto schermo = finestra.attendi(fine_caricamento);
+        finestra.premi({"Enter"});
+        auto schermo = finestra.attendi(fine_caricamento);
         finestra.attendi_la_richiesta_di_un_tasto();
         return schermo;
     }
 
-    // Gives a key that was wrongly taken the time to show it: the program
-    // must still be waiting, with the screen as it was.
+    // A key wrongly taken would change the screen at once, or end the run:
+    // after a moment's grace, the program must still wait on the same screen.
     void ancora_in_attesa(const std::vector<std::string>& schermo) const
     {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         EXPECT_TRUE(finestra.ancora_in_corso());
-        EXPECT_EQ(tutto(finestra.schermo()), tutto(schermo));
+        EXPECT_EQ(come_testo(finestra.schermo()), come_testo(schermo));
     }
 
     in_una_finestra finestra;
@@ -76,6 +70,12 @@ protected:
 TEST_F(emulator, every_screen_starts_cleared_with_the_heading_on_top)
 {
     comincia_pulito(finestra.attendi(domanda), {std::string(riga_della_shell)});
+    if (!programma_windows()) {
+        // A terminal's scrollback is cleared too; Wine's console leaves the
+        // window's own alone.
+        for (const auto& riga : finestra.schermo_e_storia())
+            EXPECT_EQ(riga.find(riga_della_shell), std::string::npos) << "left in the scrollback: " << riga;
+    }
 
     const auto caricamento = rispondi("2 Mario Rossi idraulico Anna Bianchi sarta");
     comincia_pulito(caricamento, {"Quanti nominativi"});
@@ -86,7 +86,7 @@ TEST_F(emulator, every_screen_starts_cleared_with_the_heading_on_top)
     comincia_pulito(visualizzazione, {"Caricamento", "        nome :", "Dati caricati"});
     EXPECT_EQ(visualizzazione.at(4), "        Visualizzazione dei dati :");
     const auto anna = dove(visualizzazione, "        Nome : Anna");
-    ASSERT_LT(anna + 2, std::ssize(visualizzazione)) << tutto(visualizzazione);
+    ASSERT_LT(anna + 2, std::ssize(visualizzazione)) << come_testo(visualizzazione);
     EXPECT_EQ(visualizzazione[anna + 1], "        Cognome : Bianchi");
     EXPECT_EQ(visualizzazione[anna + 2], "        Mestiere : sarta");
 
@@ -102,7 +102,7 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
     finestra.premi({"Enter"});
     auto schermo = finestra.attendi(rifiuto);
     const auto risposta = dove(schermo, domanda + " 1");
-    ASSERT_LT(risposta + 1, std::ssize(schermo)) << tutto(schermo);
+    ASSERT_LT(risposta + 1, std::ssize(schermo)) << come_testo(schermo);
     EXPECT_EQ(schermo[risposta + 1], rifiuto);
 
     // The next answer is typed indented, on the line after the message.
@@ -115,11 +115,19 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
     finestra.attendi("        nome :");
 }
 
-TEST_F(emulator, words_and_keys_typed_with_the_last_answer_do_not_end_the_first_wait)
+// Words past the last person are no key press for the wait: it takes two
+// keys, one for each wait, to end the run. (Keys typed ahead of a wait are
+// dropped too, as the pseudo-terminal tests show; Wine's console cannot be
+// made to show it, see the README.)
+TEST_F(emulator, words_typed_with_the_last_answer_do_not_end_the_first_wait)
 {
-    ancora_in_attesa(rispondi("2 Mario Rossi idraulico Anna Bianchi sarta e altre parole", {"Enter", "k", "Up"}));
+    ancora_in_attesa(rispondi("2 Mario Rossi idraulico Anna Bianchi sarta e altre parole ancora"));
     finestra.premi({"x"});
     finestra.attendi(fine_visualizzazione);
+    finestra.attendi_la_richiesta_di_un_tasto();
+    EXPECT_TRUE(finestra.ancora_in_corso());
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
 }
 
 TEST_F(emulator, an_arrow_key_ends_the_first_wait_as_one_press)
@@ -144,8 +152,44 @@ TEST_F(emulator, a_plain_key_ends_the_run_with_status_1_and_the_prompt_below_the
     EXPECT_EQ(finestra.fine(), 1);
     const auto schermo = finestra.schermo();
     const auto ultima = dove(schermo, fine_visualizzazione);
-    ASSERT_LT(ultima + 1, std::ssize(schermo)) << tutto(schermo);
+    ASSERT_LT(ultima + 1, std::ssize(schermo)) << come_testo(schermo);
     EXPECT_EQ(schermo[ultima + 1], "stato 1");
+}
+
+// The transcript in a file, the keys still from the window: the file holds
+// the dialogue alone, with no clearing and no line break after the last key.
+TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
+{
+    const cartella_temporanea cartella;
+    ASSERT_FALSE(cartella.percorso().empty());
+    const auto trascrizione = (cartella.percorso() / "trascrizione").string();
+    const in_una_finestra finestra({.uscita_su = trascrizione});
+    const auto attendi_nel_file = [&](std::string_view fine) {
+        const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+        while (!come_trascrizione(contenuto(trascrizione)).ends_with(fine)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), scadenza) << "the transcript never ended with: " << fine;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+
+    attendi_nel_file("caricare ? ");
+    if (programma_windows()) {
+        // Wine's console may start reading the keyboard only after the
+        // program has written its first prompt to the file.
+        finestra.attendi_la_richiesta_di_un_tasto();
+    }
+    finestra.scrivi("2 Mario Rossi idraulico Anna Bianchi sarta");
+    finestra.premi({"Enter"});
+    attendi_nel_file("\n\tDati caricati!!");
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"x"});
+    attendi_nel_file("\n\tFine visualizzazione!!");
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
+    EXPECT_EQ(come_trascrizione(contenuto(trascrizione)), trascrizione_di_esempio);
+    for (const auto& riga : finestra.schermo())
+        EXPECT_EQ(riga.find("Esercitazione"), std::string::npos) << "the dialogue reached the window: " << riga;
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct nella_finestra {
+    // Standard output to this file instead of the window.
+    std::optional<std::string> uscita_su = {};
+};
 
 // The built program in a window of tmux, a real terminal emulator: what a
 // person sees on the screen and what the keys they press do. A shell in the
@@ -11,20 +17,23 @@
 // "stato <exit status>" where its prompt would go.
 class in_una_finestra {
 public:
-    in_una_finestra();
+    explicit in_una_finestra(const nella_finestra& come = {});
     ~in_una_finestra();
     in_una_finestra(const in_una_finestra&) = delete;
     in_una_finestra& operator=(const in_una_finestra&) = delete;
 
     // The lines the window shows now, top to bottom, as many as it has.
     std::vector<std::string> schermo() const;
+    // The lines that scrolled off the top, and then the screen's.
+    std::vector<std::string> schermo_e_storia() const;
     // Returns the screen once it is as asked; fails after a while rather than hang.
     std::vector<std::string> attendi_che(const std::function<bool(const std::vector<std::string>&)>& va_bene,
                                          std::string_view cosa) const;
     // Returns the screen once some line of it holds the text.
     std::vector<std::string> attendi(std::string_view testo) const;
     // Returns once the window's terminal takes single keys unechoed, as it
-    // does while the program waits for one key.
+    // does while the program waits for one key. Wine's console takes keys
+    // so for as long as it runs, so under Wine this waits for the console only.
     void attendi_la_richiesta_di_un_tasto() const;
     // Typed as it is, one key per character.
     void scrivi(std::string_view testo) const;
@@ -36,8 +45,11 @@ public:
 
 private:
     std::string tmux(const std::vector<std::string>& argomenti) const;
-    std::string cartella_; // the server's socket and the status file
+    std::string cartella_; // the server's socket, the shell's script and the status
 };
+
+// The lines one under the other, for messages.
+std::string come_testo(const std::vector<std::string>& righe);
 
 // What the shell writes before the program starts, on lines of their own.
 inline constexpr std::string_view riga_della_shell = "riga della shell";

@@ -127,7 +127,6 @@ protected:
         const auto fatto = GetParam().disponi(dove_.percorso());
         ASSERT_EQ(fatto.stato, 0) << fatto.testo;
     }
-    void TearDown() override { ::unsetenv("NOMINATIVI_PROGRAMMA"); }
 
     fs::path radice() const { return dove_.percorso() / "radice"; }
     // Where a file the rules install under the prefix has landed.
@@ -159,7 +158,7 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
     EXPECT_EQ(pagina.testo, contenuto(NOMINATIVI_MANUALE));
 
     // The installed program, not the one in the build folder, runs the dialogue.
-    ::setenv("NOMINATIVI_PROGRAMMA", installato(programma_installato).c_str(), 1);
+    const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", installato(programma_installato));
     ASSERT_EQ(programma(), installato(programma_installato).string());
     const auto run = esegui(risposte_di_esempio);
     EXPECT_EQ(run.uscita, trascrizione_di_esempio);

@@ -60,26 +60,6 @@ int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
     return static_cast<int>(resto.count());
 }
 
-// A Windows program writes its standard output and error in text mode, each
-// line break as CR LF. This is the one place where the text of such a program is
-// turned back into plain line breaks, so that every comparison reads the same
-// for both systems. A line break that comes without its CR is marked, so that
-// a program that lost text mode still fails the comparison.
-std::string come_trascrizione(std::string grezzo)
-{
-    if (!programma_windows())
-        return grezzo;
-    std::string testo;
-    for (std::size_t i = 0; i < grezzo.size(); ++i) {
-        if (grezzo.compare(i, 2, "\r\n") == 0)
-            continue; // the CR of a CR LF; its LF follows
-        if (grezzo[i] == '\n' && (i == 0 || grezzo[i - 1] != '\r'))
-            testo += "<LF without CR>";
-        testo += grezzo[i];
-    }
-    return testo;
-}
-
 bool nota_del_lanciatore(std::string_view riga)
 {
     // Wine's own notes: "wine: ..." and its debug channels, "0024:fixme:...".
@@ -109,6 +89,26 @@ std::string errori_del_programma(const std::string& tutti)
 }
 
 } // namespace
+
+// A Windows program writes its standard output and error in text mode, each
+// line break as CR LF. This is the one place where the text of such a program is
+// turned back into plain line breaks, so that every comparison reads the same
+// for both systems. A line break that comes without its CR is marked, so that
+// a program that lost text mode still fails the comparison.
+std::string come_trascrizione(std::string grezzo)
+{
+    if (!programma_windows())
+        return grezzo;
+    std::string testo;
+    for (std::size_t i = 0; i < grezzo.size(); ++i) {
+        if (grezzo.compare(i, 2, "\r\n") == 0)
+            continue; // the CR of a CR LF; its LF follows
+        if (grezzo[i] == '\n' && (i == 0 || grezzo[i - 1] != '\r'))
+            testo += "<LF without CR>";
+        testo += grezzo[i];
+    }
+    return testo;
+}
 
 std::string programma()
 {

@@ -70,4 +70,8 @@ bool memoria_misurabile();
 // processo.cpp for what that changes in the comparisons.
 bool programma_windows();
 
+// What the program wrote, with a Windows program's CR LF read as plain line
+// breaks, so that every comparison reads the same for both systems.
+std::string come_trascrizione(std::string grezzo);
+
 constexpr auto limite_di_attesa = std::chrono::seconds(20);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
 #include "terminale.hpp"
@@ -65,12 +66,6 @@ TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_
     // The shell's prompt, which comes next, starts on a line of its own.
     EXPECT_TRUE(t.mostrato().ends_with(come_sul_terminale("\n\tFine visualizzazione!!\n"))) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
-}
-
-std::string contenuto(const std::string& percorso)
-{
-    std::ifstream file(percorso, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 // Returns once the file ends with the text; fails after a while rather than hang.

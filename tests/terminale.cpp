@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "comandi.hpp"
 #include "processo.hpp"
 
 namespace {
@@ -137,8 +138,18 @@ std::string in_terminale::leggi_ancora()
 
 void in_terminale::attendi_la_richiesta_di_un_tasto()
 {
+    attendi_tasti_singoli(schiavo_);
+}
+
+void attendi_tasti_singoli(int terminale)
+{
     const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while ((impostazioni().c_lflag & (ICANON | ECHO)) != 0) {
+    termios modo{};
+    for (;;) {
+        if (::tcgetattr(terminale, &modo) != 0)
+            errore_di_sistema("tcgetattr");
+        if ((modo.c_lflag & (ICANON | ECHO)) == 0)
+            return;
         if (std::chrono::steady_clock::now() > scadenza)
             throw std::runtime_error("the program never waited for a key");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -198,6 +209,7 @@ int in_terminale::fine()
             throw std::runtime_error("the program did not end");
         leggi_ancora();
     }
+    leggi_ancora(); // what it wrote last, just before it ended
     pid_ = -1;
     return WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
 }
@@ -226,13 +238,7 @@ bool uguali(const termios& a, const termios& b)
 
 std::string come_sul_terminale(std::string_view testo)
 {
-    std::string tradotto;
-    for (char c : testo) {
-        if (c == '\n')
-            tradotto += '\r';
-        tradotto += c;
-    }
-    return tradotto;
+    return con_cr_lf(testo);
 }
 
 std::optional<std::string> in_terminale::descrittore(int numero) const

@@ -64,6 +64,10 @@ private:
 
 bool uguali(const termios& a, const termios& b);
 
+// Returns once the terminal takes single keys unechoed, as it does while
+// the program waits for one key; fails after a while rather than hang.
+void attendi_tasti_singoli(int terminale);
+
 // The terminal turns each line break into a carriage return and a line break.
 std::string come_sul_terminale(std::string_view testo);
 
