@@ -164,15 +164,7 @@ TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
     ASSERT_FALSE(cartella.percorso().empty());
     const auto trascrizione = (cartella.percorso() / "trascrizione").string();
     const in_una_finestra finestra({.uscita_su = trascrizione});
-    const auto attendi_nel_file = [&](std::string_view fine) {
-        const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-        while (!come_trascrizione(contenuto(trascrizione)).ends_with(fine)) {
-            ASSERT_LT(std::chrono::steady_clock::now(), scadenza) << "the transcript never ended with: " << fine;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-
-    attendi_nel_file("caricare ? ");
+    attendi_la_trascrizione(trascrizione, "caricare ? ");
     if (programma_windows()) {
         // Wine's console may start reading the keyboard only after the
         // program has written its first prompt to the file.
@@ -180,10 +172,10 @@ TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
     }
     finestra.scrivi("2 Mario Rossi idraulico Anna Bianchi sarta");
     finestra.premi({"Enter"});
-    attendi_nel_file("\n\tDati caricati!!");
+    attendi_la_trascrizione(trascrizione, "\n\tDati caricati!!");
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});
-    attendi_nel_file("\n\tFine visualizzazione!!");
+    attendi_la_trascrizione(trascrizione, "\n\tFine visualizzazione!!");
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"y"});
     EXPECT_EQ(finestra.fine(), 1);

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -283,4 +285,17 @@ esito esegui(std::string_view ingresso, const avvio& come)
 {
     processo p(come);
     return p.fine(ingresso);
+}
+
+void attendi_la_trascrizione(const std::string& file, std::string_view fine)
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+    for (;;) {
+        std::ifstream scritto(file, std::ios::binary);
+        if (come_trascrizione({std::istreambuf_iterator<char>(scritto), {}}).ends_with(fine))
+            return;
+        if (std::chrono::steady_clock::now() > scadenza)
+            throw std::runtime_error("the transcript never ended with: " + std::string(fine));
+        ::poll(nullptr, 0, 10);
+    }
 }

@@ -75,3 +75,7 @@ bool programma_windows();
 std::string come_trascrizione(std::string grezzo);
 
 constexpr auto limite_di_attesa = std::chrono::seconds(20);
+
+// Returns once the transcript the program writes to the file ends with the
+// text; fails after a while rather than hang.
+void attendi_la_trascrizione(const std::string& file, std::string_view fine);

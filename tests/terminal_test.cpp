@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
-#include <thread>
 
 #include "comandi.hpp"
 #include "esempio.hpp"
@@ -68,26 +65,16 @@ TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
-// Returns once the file ends with the text; fails after a while rather than hang.
-void attendi_nel_file(const std::string& percorso, std::string_view fine)
-{
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while (!contenuto(percorso).ends_with(fine)) {
-        ASSERT_LT(std::chrono::steady_clock::now(), scadenza) << "the file never ended with: " << fine;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 // With the transcript going to a file, the keys still come from the terminal,
 // and the file holds the dialogue alone: no clearing, no last line break.
 TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_dialogue_alone)
 {
     const std::string trascrizione = percorso() + ".trascrizione";
     in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione});
-    attendi_nel_file(trascrizione, "\n\tDati caricati!!");
+    attendi_la_trascrizione(trascrizione, "\n\tDati caricati!!");
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("x");
-    attendi_nel_file(trascrizione, "\n\tFine visualizzazione!!");
+    attendi_la_trascrizione(trascrizione, "\n\tFine visualizzazione!!");
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("y");
     EXPECT_EQ(t.fine(), 1);
