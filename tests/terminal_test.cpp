@@ -199,24 +199,28 @@ void PrintTo(const sospensione& s, std::ostream* os)
 class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::WithParamInterface<sospensione> {};
 
 // The shell gets its terminal back while the job is stopped; once resumed,
-// the same wait goes on, unechoed, until a key.
+// the same wait goes on, unechoed, until a key. It can be stopped again,
+// as often as the user likes, with the terminal given back each time.
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
     const auto prima = t.impostazioni();
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
-    if (GetParam().tasto.empty())
-        t.segnale(SIGTSTP);
-    else
-        t.premi(GetParam().tasto);
-    t.attendi_che_si_fermi();
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    for (const int volta : {1, 2}) {
+        SCOPED_TRACE("stop number " + std::to_string(volta));
+        if (GetParam().tasto.empty())
+            t.segnale(SIGTSTP);
+        else
+            t.premi(GetParam().tasto);
+        t.attendi_che_si_fermi();
+        EXPECT_TRUE(uguali(t.impostazioni(), prima));
 
-    t.segnale(SIGCONT);
-    t.attendi_la_richiesta_di_un_tasto();
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_TRUE(t.ancora_in_corso());
+        t.segnale(SIGCONT);
+        t.attendi_la_richiesta_di_un_tasto();
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_TRUE(t.ancora_in_corso());
+    }
     t.premi("z");
     const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
     EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
