@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "comandi.hpp"
 #include "esempio.hpp"
@@ -176,10 +177,11 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa,
-                         testing::Values(interruzione{"ctrl_c", SIGINT, "\x03"},
-                                         interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
-                                         interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}),
+const std::vector<interruzione> interruzioni = {
+    interruzione{"ctrl_c", SIGINT, "\x03"}, interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
+    interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}};
+
+INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa, testing::ValuesIn(interruzioni),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
@@ -233,6 +235,38 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
                          testing::Values(sospensione{"ctrl_z", "\x1a"}, sospensione{"sigtstp", ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class ignorato_dalla_partenza : public risposte_in_un_file, public testing::WithParamInterface<interruzione> {};
+
+// A signal that the program was started with ignored (under nohup, or by a
+// shell that ignores SIGINT) stays ignored during both waits: each goes on,
+// taking single keys, until a key ends it.
+TEST_P(ignorato_dalla_partenza, stays_ignored_during_both_waits)
+{
+    const auto& caso = GetParam();
+    in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = {caso.segnale}});
+    const auto prima = t.impostazioni();
+    for (const char* fine_dello_schermo : {"\n\tDati caricati!!", "\n\tFine visualizzazione!!"}) {
+        SCOPED_TRACE(fine_dello_schermo);
+        t.leggi_fino_a(come_sul_terminale(fine_dello_schermo));
+        t.attendi_la_richiesta_di_un_tasto();
+        if (caso.tasto.empty())
+            t.segnale(caso.segnale);
+        else
+            t.premi(caso.tasto);
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        ASSERT_TRUE(t.ancora_in_corso());
+        t.premi("x");
+    }
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, ignorato_dalla_partenza, testing::ValuesIn(interruzioni),
+                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(job_control, ignorato_dalla_partenza, testing::Values(interruzione{"ctrl_z", SIGTSTP, "\x1a"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)

@@ -86,6 +86,8 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.sotto_una_shell)
             come_una_shell(schiavo_);
         ::signal(SIGPIPE, SIG_DFL);
+        for (const int segnale : come.segnali_ignorati)
+            ::signal(segnale, SIG_IGN);
         ::execl(percorso.c_str(), percorso.c_str(), nullptr);
         ::_exit(127);
     }
