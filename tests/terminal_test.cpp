@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comandi.hpp"
@@ -87,6 +89,8 @@ TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_di
 struct tasto_lungo {
     const char* nome;
     std::string byte;
+    // Written a moment after the first bytes, as they arrive over ssh or a slow line.
+    std::string resto = {};
 };
 
 void PrintTo(const tasto_lungo& t, std::ostream* os)
@@ -99,17 +103,25 @@ class tasti_di_piu_byte : public testing::TestWithParam<tasto_lungo> {};
 // An arrow or an accented letter sends several bytes, yet it is one key press.
 TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 {
+    const auto premi_il_tasto = [](in_terminale& t) {
+        t.premi(GetParam().byte);
+        if (!GetParam().resto.empty()) {
+            // Well inside the moment (50 ms) in which the program takes bytes as one key.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            t.premi(GetParam().resto);
+        }
+    };
     const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
     std::ofstream(percorso) << "2\n";
     in_terminale t({.ingresso_da = percorso});
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
-    t.premi(GetParam().byte);
+    premi_il_tasto(t);
     t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.leggi_ancora(), "");
     EXPECT_TRUE(t.ancora_in_corso()) << "the rest of the first key ended the second wait";
-    t.premi(GetParam().byte);
+    premi_il_tasto(t);
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
     std::remove(percorso.c_str());
@@ -118,7 +130,8 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
                          testing::Values(tasto_lungo{"arrow_up", "\x1b[A"}, tasto_lungo{"function_key_f5", "\x1b[15~"},
                                          tasto_lungo{"keypad_home", "\x1bOH"}, tasto_lungo{"accented_letter", "é"},
-                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"}),
+                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"},
+                                         tasto_lungo{"arrow_up_in_two_pieces", "\x1b", "[A"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
