@@ -283,6 +283,7 @@ esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_
         ::poll(nullptr, 0, std::min(10, millisecondi_rimasti(scadenza)));
     pid_ = -1;
     finito.stato = WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
+    finito.per_un_segnale = WIFSIGNALED(stato);
     finito.picco_kb = uso.ru_maxrss;
     return finito;
 }

@@ -24,8 +24,9 @@ struct avvio {
 struct esito {
     std::string uscita;
     std::string errore;
-    int stato = -1;    // the exit status, or 128 + the signal that ended it
-    long picco_kb = 0; // peak resident memory
+    int stato = -1;              // the exit status, or 128 + the signal that ended it
+    bool per_un_segnale = false; // ended by a signal, not by exit() with a number
+    long picco_kb = 0;           // peak resident memory
 };
 
 class processo {

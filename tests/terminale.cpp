@@ -87,6 +87,8 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.sotto_una_shell)
             come_una_shell(schiavo_);
         ::signal(SIGPIPE, SIG_DFL);
+        for (const int segnale : come.segnali_ignorati)
+            ::signal(segnale, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
