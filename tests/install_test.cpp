@@ -251,7 +251,13 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
     for (std::string riga; std::getline(righe, riga);)
         if (riga.rfind("## ", 0) == 0)
             versioni_del_changelog += riga.substr(3, riga.find(' ', 3) - 3) + "\n";
-    EXPECT_EQ(campo("--all -S Version"), versioni_del_changelog);
+    // One stanza per entry (--all alone would merge them under the newest version).
+    std::string versioni_del_pacchetto;
+    std::istringstream voci(campo("--format rfc822 --all -S Version"));
+    for (std::string riga; std::getline(voci, riga);)
+        if (!riga.empty())
+            versioni_del_pacchetto += riga + "\n";
+    EXPECT_EQ(versioni_del_pacchetto, versioni_del_changelog);
     EXPECT_EQ(versioni_del_changelog.rfind(versione + "\n", 0), 0u) << "the newest entry is this release's";
 
     // As gzip -9n leaves it: no flags (so no name) and no time in the header,
