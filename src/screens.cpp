@@ -5,6 +5,7 @@
 #include <iostream>
 #include <locale>
 #include <string>
+#include <string_view>
 
 #include "console.hpp"
 
@@ -73,7 +74,7 @@ void carica(elenco& persone, std::int32_t numero)
         // Once standard input has ended every later field stays empty, so
         // only persons with at least a first name need to be kept.
         if (!persona.nome.empty())
-            persone.push_back(std::move(persona));
+            persone.aggiungi(persona);
     }
     std::cout << "\n\tDati caricati!!";
     attendi_tasto();
@@ -81,22 +82,24 @@ void carica(elenco& persone, std::int32_t numero)
 
 void visualizza(const elenco& persone, std::int32_t numero)
 {
-    static const dati nessuno;
     titolo();
     std::cout << "\n\tVisualizzazione dei dati : \n\n";
     // Each person's block is put together here and written in one go:
     // with a million persons, every separate insertion counts.
     std::string blocco;
-    for (std::int32_t i = 0; i < numero; ++i) {
-        const auto posizione = static_cast<std::size_t>(i);
-        const dati& persona = posizione < persone.size() ? persone[posizione] : nessuno;
+    std::int32_t mostrate = 0;
+    const auto mostra = [&](std::string_view nome, std::string_view cognome, std::string_view mestiere) {
         blocco.assign("\n\n\tNominativo n. ");
-        aggiungi_numero(blocco, i + 1);
-        blocco.append("\n\tNome : ").append(persona.nome);
-        blocco.append("\n\tCognome : ").append(persona.cognome);
-        blocco.append("\n\tMestiere : ").append(persona.mestiere);
+        aggiungi_numero(blocco, ++mostrate);
+        blocco.append("\n\tNome : ").append(nome);
+        blocco.append("\n\tCognome : ").append(cognome);
+        blocco.append("\n\tMestiere : ").append(mestiere);
         std::cout << blocco;
-    }
+    };
+    persone.per_ciascuna(mostra);
+    // The persons whose words never came, with their fields empty.
+    while (mostrate < numero)
+        mostra({}, {}, {});
     std::cout << "\n\n\tFine visualizzazione!!";
     attendi_tasto();
 }

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "elenco_di_prova.hpp"
 #include "screens.hpp"
 #include "sessione.hpp"
 
@@ -109,13 +111,7 @@ TEST(carica, reads_three_words_per_person_in_order)
                               + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
                                 "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
                                 "\n\tDati caricati!!<tasto>");
-    ASSERT_EQ(persone.size(), 2u);
-    EXPECT_EQ(persone[0].nome, "Mario");
-    EXPECT_EQ(persone[0].cognome, "Rossi");
-    EXPECT_EQ(persone[0].mestiere, "idraulico");
-    EXPECT_EQ(persone[1].nome, "Anna");
-    EXPECT_EQ(persone[1].cognome, "Bianchi");
-    EXPECT_EQ(persone[1].mestiere, "sarta");
+    EXPECT_EQ(tutte(persone), (std::vector<dati>{{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}));
 }
 
 TEST(carica, a_second_word_on_the_line_goes_to_the_next_field)
@@ -123,10 +119,7 @@ TEST(carica, a_second_word_on_the_line_goes_to_the_next_field)
     sessione s("Maria Luisa\nsarta\nPia Neri cuoca\n");
     elenco persone;
     carica(persone, 2);
-    EXPECT_EQ(persone[0].nome, "Maria");
-    EXPECT_EQ(persone[0].cognome, "Luisa");
-    EXPECT_EQ(persone[0].mestiere, "sarta");
-    EXPECT_EQ(persone[1].nome, "Pia");
+    EXPECT_EQ(tutte(persone), (std::vector<dati>{{"Maria", "Luisa", "sarta"}, {"Pia", "Neri", "cuoca"}}));
 }
 
 TEST(carica, skips_empty_lines_and_every_kind_of_blank)
@@ -134,10 +127,7 @@ TEST(carica, skips_empty_lines_and_every_kind_of_blank)
     sessione s("\n   \n\t\r\v\fUgo\r\n\n Po \t fabbro\n");
     elenco persone;
     carica(persone, 1);
-    ASSERT_EQ(persone.size(), 1u);
-    EXPECT_EQ(persone[0].nome, "Ugo");
-    EXPECT_EQ(persone[0].cognome, "Po");
-    EXPECT_EQ(persone[0].mestiere, "fabbro");
+    EXPECT_EQ(tutte(persone), (std::vector<dati>{{"Ugo", "Po", "fabbro"}}));
 }
 
 TEST(carica, keeps_every_byte_of_a_word_of_any_length)
@@ -147,9 +137,7 @@ TEST(carica, keeps_every_byte_of_a_word_of_any_length)
     sessione s("Niccolò " + lunga + " " + strana + "\n");
     elenco persone;
     carica(persone, 1);
-    EXPECT_EQ(persone[0].nome, "Niccolò");
-    EXPECT_EQ(persone[0].cognome, lunga);
-    EXPECT_EQ(persone[0].mestiere, strana);
+    EXPECT_EQ(tutte(persone), (std::vector<dati>{{"Niccolò", lunga, strana}}));
 }
 
 TEST(carica, leaves_words_after_the_last_person_unread)
@@ -167,10 +155,7 @@ TEST(carica, input_ending_part_way_still_asks_for_every_person)
     carica(persone, 3);
     EXPECT_EQ(
         s.uscita(), testa_caricamento + richieste(1) + richieste(2) + richieste(3) + "\n\tDati caricati!!<tasto>");
-    ASSERT_EQ(persone.size(), 1u);
-    EXPECT_EQ(persone[0].nome, "Ada");
-    EXPECT_EQ(persone[0].cognome, "Lovelace");
-    EXPECT_EQ(persone[0].mestiere, "");
+    EXPECT_EQ(tutte(persone), (std::vector<dati>{{"Ada", "Lovelace", ""}}));
 }
 
 TEST(carica, keeps_nobody_for_persons_whose_words_never_came)
@@ -186,7 +171,7 @@ const std::string testa_visualizzazione = intestazione + "\n\tVisualizzazione de
 TEST(visualizza, lists_every_person_numbered_from_one)
 {
     sessione s("");
-    const elenco persone{{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}};
+    const auto persone = elenco_di({{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}});
     visualizza(persone, 2);
     EXPECT_EQ(s.uscita(), testa_visualizzazione
                               + "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
@@ -197,7 +182,7 @@ TEST(visualizza, lists_every_person_numbered_from_one)
 TEST(visualizza, persons_never_entered_show_empty_fields)
 {
     sessione s("");
-    const elenco persone{{"Ada", "", ""}};
+    const auto persone = elenco_di({{"Ada", "", ""}});
     visualizza(persone, 3);
     EXPECT_EQ(s.uscita(), testa_visualizzazione
                               + "\n\n\tNominativo n. 1\n\tNome : Ada\n\tCognome : \n\tMestiere : "

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dati.hpp"
+
+// The persons a list keeps, read back as records.
+inline std::vector<dati> tutte(const elenco& persone)
+{
+    std::vector<dati> lette;
+    persone.per_ciascuna([&](std::string_view nome, std::string_view cognome, std::string_view mestiere) {
+        lette.push_back({std::string(nome), std::string(cognome), std::string(mestiere)});
+    });
+    return lette;
+}
+
+// A list holding these persons, in order.
+inline elenco elenco_di(std::initializer_list<dati> persone)
+{
+    elenco fatto;
+    for (const auto& persona : persone)
+        fatto.aggiungi(persona);
+    return fatto;
+}
+
+inline void PrintTo(const dati& persona, std::ostream* os)
+{
+    *os << '{' << persona.nome.substr(0, 40) << " | " << persona.cognome.substr(0, 40) << " | "
+        << persona.mestiere.substr(0, 40) << '}';
+}
