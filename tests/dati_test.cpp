@@ -36,6 +36,7 @@ TEST_P(elenco_casi, gives_back_what_was_put_in)
 std::vector<dati> molte(int quante)
 {
     std::vector<dati> persone;
+    persone.reserve(static_cast<std::size_t>(quante));
     for (int i = 0; i < quante; ++i)
         persone.push_back({"Nome" + std::to_string(i), std::string(static_cast<std::size_t>(i % 50), 'c'),
                            "Mestiere" + std::to_string(i % 97)});

@@ -116,12 +116,30 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
 }
 
 // Words past the last person are no key press for the wait: it takes two
-// keys, one for each wait, to end the run. (Keys typed ahead of a wait are
-// dropped too, as the pseudo-terminal tests show; Wine's console cannot be
-// made to show it, see the README.)
+// keys, one for each wait, to end the run.
 TEST_F(emulator, words_typed_with_the_last_answer_do_not_end_the_first_wait)
 {
     ancora_in_attesa(rispondi("2 Mario Rossi idraulico Anna Bianchi sarta e altre parole ancora"));
+    finestra.premi({"x"});
+    finestra.attendi(fine_visualizzazione);
+    finestra.attendi_la_richiesta_di_un_tasto();
+    EXPECT_TRUE(finestra.ancora_in_corso());
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
+}
+
+// A key typed before the wait began is dropped, not taken as the press. It
+// is typed in the same burst as the last answer's Enter: Wine's console sees
+// keys only when a read asks for them, so a key typed later on its own
+// would reach the wait first (see the README).
+TEST_F(emulator, a_key_typed_ahead_of_the_first_wait_does_not_end_it)
+{
+    finestra.attendi(domanda);
+    finestra.scrivi("2 Mario Rossi idraulico Anna Bianchi sarta");
+    finestra.premi({"Enter", "k"});
+    const auto caricamento = finestra.attendi(fine_caricamento);
+    finestra.attendi_la_richiesta_di_un_tasto();
+    ancora_in_attesa(caricamento);
     finestra.premi({"x"});
     finestra.attendi(fine_visualizzazione);
     finestra.attendi_la_richiesta_di_un_tasto();

@@ -66,9 +66,8 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
     // shell's script goes in a file.
     std::ofstream(cartella_ + "/shell") << shell << '\n';
     std::vector<std::string> comando = {"sh", cartella_ + "/shell", cartella_ + "/stato", come.uscita_su.value_or("")};
-    for (const auto& parola : lanciatore())
+    for (const auto& parola : comando_del_programma())
         comando.push_back(parola);
-    comando.push_back(programma());
 
     // A server of its own, with no configuration, that keeps the window
     // after the shell ends, so that its last screen can be read.

@@ -59,6 +59,10 @@ TEST_P(tubo_rotto, ends_the_program_at_once_and_quietly)
     processo p({.sigpipe_ignorato = GetParam()});
     const auto run = p.fine(due_miliardi, 100);
     EXPECT_EQ(run.stato, 128 + SIGPIPE);
+    // On POSIX it dies of SIGPIPE itself, which a parent that asks how its
+    // child ended can tell from exit(141). Windows has no signals: there the
+    // number is all there is.
+    EXPECT_EQ(run.per_un_segnale, !programma_windows());
     EXPECT_EQ(run.errore, "");
     // The first bytes of the transcript, as many as the reader took: fewer
     // characters for a Windows program, once its CR LF are read as line breaks.

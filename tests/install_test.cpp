@@ -26,8 +26,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string cartella_di_build = NOMINATIVI_BUILD;
 const fs::path sorgenti = NOMINATIVI_SORGENTI;
+// Set (scripts/test sets it) to test the package of the program cross-built
+// for another architecture with that architecture's preset, e.g. arm64: the
+// build folder is then the preset's, and the program runs under the
+// launcher, qemu (see processo.hpp).
+const char* const architettura_incrociata = std::getenv("NOMINATIVI_ARCHITETTURA");
+const std::string cartella_di_build = architettura_incrociata
+                                          ? (sorgenti / ("build-" + std::string(architettura_incrociata))).string()
+                                          : NOMINATIVI_BUILD;
 const std::string versione = NOMINATIVI_VERSIONE;     // as project() gives it
 const std::string data_di_rilascio = NOMINATIVI_DATA; // YYYY-MM-DD, as CHANGELOG.md gives it
 const std::string titolare = "Gli sviluppatori di nominativi";
@@ -155,7 +162,7 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
     // The page as configured for this release, compressed.
     const auto pagina = comando("gzip -dc " + tra_apici(installato(manuale_installato)));
     EXPECT_EQ(pagina.stato, 0) << pagina.testo;
-    EXPECT_EQ(pagina.testo, contenuto(NOMINATIVI_MANUALE));
+    EXPECT_EQ(pagina.testo, contenuto(fs::path(cartella_di_build) / "man/nominativi.1"));
 
     // The installed program, not the one in the build folder, runs the dialogue.
     const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", installato(programma_installato));
@@ -244,7 +251,13 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
     for (std::string riga; std::getline(righe, riga);)
         if (riga.rfind("## ", 0) == 0)
             versioni_del_changelog += riga.substr(3, riga.find(' ', 3) - 3) + "\n";
-    EXPECT_EQ(campo("--all -S Version"), versioni_del_changelog);
+    // One stanza per entry (--all alone would merge them under the newest version).
+    std::string versioni_del_pacchetto;
+    std::istringstream voci(campo("--format rfc822 --all -S Version"));
+    for (std::string riga; std::getline(voci, riga);)
+        if (!riga.empty())
+            versioni_del_pacchetto += riga + "\n";
+    EXPECT_EQ(versioni_del_pacchetto, versioni_del_changelog);
     EXPECT_EQ(versioni_del_changelog.rfind(versione + "\n", 0), 0u) << "the newest entry is this release's";
 
     // As gzip -9n leaves it: no flags (so no name) and no time in the header,
@@ -260,6 +273,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(caso{"cmake_install", con_cmake_install, "", {}},
                     caso{"debian_package", dal_pacchetto_debian, "usr/", {"usr/share/lintian/overrides/nominativi"}}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The Debian architecture the package is for: the cross-built one, or this machine's.
+std::string architettura()
+{
+    if (architettura_incrociata)
+        return architettura_incrociata;
+    auto questa = comando("dpkg --print-architecture").testo;
+    questa.erase(questa.find_last_not_of('\n') + 1);
+    return questa;
+}
 
 // Package names in a Depends field, without their versions.
 std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
@@ -285,15 +308,24 @@ TEST(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program
     risposta r;
     const auto pacchetto = crea_pacchetto(dove.percorso(), r);
     ASSERT_FALSE(pacchetto.empty()) << r.testo;
-    EXPECT_EQ(pacchetto.filename().string().rfind("nominativi_" + versione + "_", 0), 0u) << pacchetto;
+    EXPECT_EQ(pacchetto.filename().string(), "nominativi_" + versione + "_" + architettura() + ".deb");
 
     const auto campo = [&](const char* nome) { return comando("dpkg-deb -f " + tra_apici(pacchetto) + " " + nome); };
     EXPECT_EQ(campo("Package").testo, "nominativi\n");
     EXPECT_EQ(campo("Version").testo, versione + "\n");
+    EXPECT_EQ(campo("Architecture").testo, architettura() + "\n");
     const auto dipendenze = campo("Depends");
     ASSERT_EQ(dipendenze.stato, 0) << dipendenze.testo;
     EXPECT_EQ(nomi_dei_pacchetti(dipendenze.testo), (std::set<std::string>{"libc6", "libgcc-s1", "libstdc++6"}))
         << dipendenze.testo;
+    // The versions asked for are those of that architecture's libraries:
+    // installed here beside this machine's own (scripts/test installs them),
+    // they are all apt needs to install the package.
+    const auto installazione =
+        comando("LC_ALL=C apt-get install --simulate --no-install-recommends " + tra_apici(pacchetto));
+    EXPECT_EQ(installazione.stato, 0) << installazione.testo;
+    EXPECT_NE(installazione.testo.find("\n0 upgraded, 1 newly installed, 0 to remove"), std::string::npos)
+        << installazione.testo;
 
     ASSERT_EQ(estrai(pacchetto, dove.percorso() / "radice").stato, 0);
     const auto sezioni = comando("readelf -S -W " + tra_apici(dove.percorso() / "radice/usr/bin/nominativi"));
@@ -309,7 +341,7 @@ TEST(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 #ifdef NOMINATIVI_SANITIZZATO
     GTEST_SKIP() << "a sanitized build is not fortified and links the sanitizers' runtimes";
 #endif
-    if (!NOMINATIVI_OTTIMIZZATO)
+    if (!NOMINATIVI_OTTIMIZZATO && !architettura_incrociata) // the presets' builds are optimised
         GTEST_SKIP() << "only an optimised build is fortified";
     const cartella_temporanea dove;
     ASSERT_FALSE(dove.percorso().empty());
@@ -347,6 +379,19 @@ TEST(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
         EXPECT_NE(controllo.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << controllo.testo;
 }
 
+// Configures the sources in the folder as the README does: for this machine
+// with the compiler of these tests, or with the cross-built architecture's preset.
+std::string configura(const fs::path& build)
+{
+    const auto cmake = tra_apici(NOMINATIVI_CMAKE);
+    if (architettura_incrociata)
+        return "cd " + tra_apici(sorgenti) + " && " + cmake + " --preset " + architettura_incrociata + " -B "
+               + tra_apici(build) + " -DNOMINATIVI_TESTS=OFF";
+    return cmake + " -S " + tra_apici(sorgenti) + " -B " + tra_apici(build)
+           + " -DCMAKE_BUILD_TYPE=Release -DNOMINATIVI_TESTS=OFF -DCMAKE_CXX_COMPILER="
+           + tra_apici(NOMINATIVI_COMPILATORE);
+}
+
 // Two packages built from the same sources in two folders of their own, as
 // the README builds it, with the same SOURCE_DATE_EPOCH.
 TEST(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
@@ -357,10 +402,7 @@ TEST(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
     for (const auto* cartella : {"prima", "seconda"}) {
         const auto build = dove.percorso() / cartella;
         const auto fatta =
-            comando(tra_apici(NOMINATIVI_CMAKE) + " -S " + tra_apici(sorgenti) + " -B " + tra_apici(build)
-                    + " -DCMAKE_BUILD_TYPE=Release -DNOMINATIVI_TESTS=OFF -DCMAKE_CXX_COMPILER="
-                    + tra_apici(NOMINATIVI_COMPILATORE) + " && " + tra_apici(NOMINATIVI_CMAKE) + " --build "
-                    + tra_apici(build));
+            comando(configura(build) + " && " + tra_apici(NOMINATIVI_CMAKE) + " --build " + tra_apici(build));
         ASSERT_EQ(fatta.stato, 0) << fatta.testo;
         risposta r;
         const auto pacchetto = crea_pacchetto(build, r, build.string(), "SOURCE_DATE_EPOCH=1700000000");

@@ -191,7 +191,8 @@ TEST(pipes, a_count_of_two_billion_ends_when_the_reader_stops)
 TEST(pipes, memory_running_out_for_what_was_typed_ends_with_status_3)
 {
     if (!memoria_misurabile())
-        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limit leaves";
+        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limit leaves"
+                        " (qemu-user cannot even start within it: its code buffer alone takes 128 MiB)";
     const std::string enorme(256 << 20, 'm');
     const auto run = esegui("2\n" + enorme + "\n", {.limite_memoria = rlim_t{128} << 20});
     EXPECT_EQ(run.stato, 3);

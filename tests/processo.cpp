@@ -28,16 +28,6 @@ void tubo(int estremi[2])
         errore_di_sistema("pipe2");
 }
 
-std::vector<char*> puntatori(std::vector<std::string>& testi)
-{
-    std::vector<char*> tutti;
-    tutti.reserve(testi.size() + 1);
-    for (auto& testo : testi)
-        tutti.push_back(testo.data());
-    tutti.push_back(nullptr);
-    return tutti;
-}
-
 bool leggi_da(int& fd, std::string& dove)
 {
     char pezzo[65536];
@@ -119,6 +109,24 @@ std::string programma()
     return NOMINATIVI_PROGRAMMA;
 }
 
+std::vector<char*> puntatori(std::vector<std::string>& testi)
+{
+    std::vector<char*> tutti;
+    tutti.reserve(testi.size() + 1);
+    for (auto& testo : testi)
+        tutti.push_back(testo.data());
+    tutti.push_back(nullptr);
+    return tutti;
+}
+
+std::vector<std::string> comando_del_programma(const std::vector<std::string>& argomenti)
+{
+    std::vector<std::string> parole = lanciatore();
+    parole.push_back(programma());
+    parole.insert(parole.end(), argomenti.begin(), argomenti.end());
+    return parole;
+}
+
 std::vector<std::string> lanciatore()
 {
     std::vector<std::string> parole;
@@ -152,9 +160,7 @@ processo::processo(const avvio& come)
     tubo(in);
     tubo(out);
     tubo(err);
-    std::vector<std::string> argomenti = lanciatore();
-    argomenti.push_back(programma());
-    argomenti.insert(argomenti.end(), come.argomenti.begin(), come.argomenti.end());
+    std::vector<std::string> argomenti = comando_del_programma(come.argomenti);
     auto argv = puntatori(argomenti);
     std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
     // Wine's own settings (its prefix, its quiet) hold whatever the program is given.
@@ -277,6 +283,7 @@ esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_
         ::poll(nullptr, 0, std::min(10, millisecondi_rimasti(scadenza)));
     pid_ = -1;
     finito.stato = WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
+    finito.per_un_segnale = WIFSIGNALED(stato);
     finito.picco_kb = uso.ru_maxrss;
     return finito;
 }

@@ -24,8 +24,9 @@ struct avvio {
 struct esito {
     std::string uscita;
     std::string errore;
-    int stato = -1;    // the exit status, or 128 + the signal that ended it
-    long picco_kb = 0; // peak resident memory
+    int stato = -1;              // the exit status, or 128 + the signal that ended it
+    bool per_un_segnale = false; // ended by a signal, not by exit() with a number
+    long picco_kb = 0;           // peak resident memory
 };
 
 class processo {
@@ -57,6 +58,12 @@ esito esegui(std::string_view ingresso, const avvio& come = {});
 
 // Where the built program is.
 std::string programma();
+
+// The launcher's words (see below), the program and its arguments: what to run.
+std::vector<std::string> comando_del_programma(const std::vector<std::string>& argomenti = {});
+
+// The words as execv takes them, ending with a null pointer; they point into the words.
+std::vector<char*> puntatori(std::vector<std::string>& testi);
 
 // NOMINATIVI_LANCIATORE, when set, names a program (with its options,
 // separated by blanks) that the built program is run under, e.g. valgrind.

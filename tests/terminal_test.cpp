@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "comandi.hpp"
 #include "esempio.hpp"
@@ -86,6 +89,8 @@ TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_di
 struct tasto_lungo {
     const char* nome;
     std::string byte;
+    // Written a moment after the first bytes, as they arrive over ssh or a slow line.
+    std::string resto = {};
 };
 
 void PrintTo(const tasto_lungo& t, std::ostream* os)
@@ -98,17 +103,25 @@ class tasti_di_piu_byte : public testing::TestWithParam<tasto_lungo> {};
 // An arrow or an accented letter sends several bytes, yet it is one key press.
 TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 {
+    const auto premi_il_tasto = [](in_terminale& t) {
+        t.premi(GetParam().byte);
+        if (!GetParam().resto.empty()) {
+            // Well inside the moment (50 ms) in which the program takes bytes as one key.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            t.premi(GetParam().resto);
+        }
+    };
     const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
     std::ofstream(percorso) << "2\n";
     in_terminale t({.ingresso_da = percorso});
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
-    t.premi(GetParam().byte);
+    premi_il_tasto(t);
     t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.leggi_ancora(), "");
     EXPECT_TRUE(t.ancora_in_corso()) << "the rest of the first key ended the second wait";
-    t.premi(GetParam().byte);
+    premi_il_tasto(t);
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
     std::remove(percorso.c_str());
@@ -117,7 +130,8 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
                          testing::Values(tasto_lungo{"arrow_up", "\x1b[A"}, tasto_lungo{"function_key_f5", "\x1b[15~"},
                                          tasto_lungo{"keypad_home", "\x1bOH"}, tasto_lungo{"accented_letter", "é"},
-                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"}),
+                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"},
+                                         tasto_lungo{"arrow_up_in_two_pieces", "\x1b", "[A"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
@@ -176,10 +190,11 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa,
-                         testing::Values(interruzione{"ctrl_c", SIGINT, "\x03"},
-                                         interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
-                                         interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}),
+const std::vector<interruzione> interruzioni = {
+    interruzione{"ctrl_c", SIGINT, "\x03"}, interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
+    interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}};
+
+INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa, testing::ValuesIn(interruzioni),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
@@ -199,24 +214,28 @@ void PrintTo(const sospensione& s, std::ostream* os)
 class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::WithParamInterface<sospensione> {};
 
 // The shell gets its terminal back while the job is stopped; once resumed,
-// the same wait goes on, unechoed, until a key.
+// the same wait goes on, unechoed, until a key. It can be stopped again,
+// as often as the user likes, with the terminal given back each time.
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
     const auto prima = t.impostazioni();
     t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
-    if (GetParam().tasto.empty())
-        t.segnale(SIGTSTP);
-    else
-        t.premi(GetParam().tasto);
-    t.attendi_che_si_fermi();
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    for (const int volta : {1, 2}) {
+        SCOPED_TRACE("stop number " + std::to_string(volta));
+        if (GetParam().tasto.empty())
+            t.segnale(SIGTSTP);
+        else
+            t.premi(GetParam().tasto);
+        t.attendi_che_si_fermi();
+        EXPECT_TRUE(uguali(t.impostazioni(), prima));
 
-    t.segnale(SIGCONT);
-    t.attendi_la_richiesta_di_un_tasto();
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_TRUE(t.ancora_in_corso());
+        t.segnale(SIGCONT);
+        t.attendi_la_richiesta_di_un_tasto();
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_TRUE(t.ancora_in_corso());
+    }
     t.premi("z");
     const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
     EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
@@ -229,6 +248,38 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
                          testing::Values(sospensione{"ctrl_z", "\x1a"}, sospensione{"sigtstp", ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class ignorato_dalla_partenza : public risposte_in_un_file, public testing::WithParamInterface<interruzione> {};
+
+// A signal that the program was started with ignored (under nohup, or by a
+// shell that ignores SIGINT) stays ignored during both waits: each goes on,
+// taking single keys, until a key ends it.
+TEST_P(ignorato_dalla_partenza, stays_ignored_during_both_waits)
+{
+    const auto& caso = GetParam();
+    in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = {caso.segnale}});
+    const auto prima = t.impostazioni();
+    for (const char* fine_dello_schermo : {"\n\tDati caricati!!", "\n\tFine visualizzazione!!"}) {
+        SCOPED_TRACE(fine_dello_schermo);
+        t.leggi_fino_a(come_sul_terminale(fine_dello_schermo));
+        t.attendi_la_richiesta_di_un_tasto();
+        if (caso.tasto.empty())
+            t.segnale(caso.segnale);
+        else
+            t.premi(caso.tasto);
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        ASSERT_TRUE(t.ancora_in_corso());
+        t.premi("x");
+    }
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, ignorato_dalla_partenza, testing::ValuesIn(interruzioni),
+                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(job_control, ignorato_dalla_partenza, testing::Values(interruzione{"ctrl_z", SIGTSTP, "\x1a"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)

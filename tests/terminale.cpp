@@ -62,7 +62,8 @@ in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
-    const std::string percorso = programma();
+    std::vector<std::string> comando = comando_del_programma();
+    const auto argv = puntatori(comando);
     pid_ = ::fork();
     if (pid_ < 0)
         errore_di_sistema("fork");
@@ -86,7 +87,9 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.sotto_una_shell)
             come_una_shell(schiavo_);
         ::signal(SIGPIPE, SIG_DFL);
-        ::execl(percorso.c_str(), percorso.c_str(), nullptr);
+        for (const int segnale : come.segnali_ignorati)
+            ::signal(segnale, SIG_IGN);
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct nel_terminale {
     // Standard input is the terminal, or the named file when one is given.
@@ -18,6 +19,8 @@ struct nel_terminale {
     bool sotto_una_shell = false;
     // Started with standard error a closed descriptor.
     bool errore_chiuso = false;
+    // Started with these signals ignored, as nohup or a shell's `trap '' INT` leave them.
+    std::vector<int> segnali_ignorati = {};
 };
 
 // The built program in a real pseudo-terminal, which is its controlling
