@@ -1,11 +1,14 @@
-// Any bytes as standard input to the whole run, with the console double:
-// the run must end, and its transcript must have the shape every run has.
+// Any bytes as standard input to the whole run, with the console double.
+// What the run must write and return is worked out here from the dialogue's
+// rules alone, never by asking the program: a fault in any screen then shows
+// as a difference, instead of being repeated by the expectation.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,56 +16,131 @@
 
 #include "console_double.hpp"
 #include "dialogo.hpp"
-#include "screens.hpp"
 #include "sessione.hpp"
 
 namespace {
 
 // Enough persons to show any fault in the numbering, few enough to keep
 // every run short. Inputs asking for more are turned away before the run.
-constexpr std::int32_t numero_massimo = 300;
+constexpr std::int64_t numero_massimo = 300;
 
 const std::string intestazione = std::string(segno_pulisci) + "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
 const std::string domanda = "\n\tQuanti nominativi vuoi caricare ? ";
 const std::string rifiuto = "\tquantita' non permessa.Ripeti!!\n\t";
 
-void verifica(bool vero, const char* cosa, const std::string& trascrizione)
+// White space as the C locale classifies it: skipped before the count and
+// before every word, and the end of a word.
+bool spazio(char c)
 {
-    if (vero)
-        return;
-    std::fprintf(stderr, "transcript out of shape: %s\n--- transcript ---\n%s\n---\n", cosa, trascrizione.c_str());
-    std::abort();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The words after the count, split at white space as the C locale sees it.
-std::vector<std::string> parole(std::string_view testo)
+bool cifra(char c)
 {
-    constexpr std::string_view spazi = " \t\n\v\f\r";
-    std::vector<std::string> trovate;
-    for (auto inizio = testo.find_first_not_of(spazi); inizio != std::string_view::npos;
-         inizio = testo.find_first_not_of(spazi, inizio)) {
-        const auto fine = std::min(testo.find_first_of(spazi, inizio), testo.size());
-        trovate.emplace_back(testo.substr(inizio, fine - inizio));
-        inizio = fine;
+    return c >= '0' && c <= '9';
+}
+
+// What the count prompt must make of an input.
+struct conteggio {
+    std::optional<std::int64_t> numero; // nothing: the input ended before a count
+    int rifiuti = 0;                    // refusal lines written
+    std::size_t resto = 0;              // where the entry screen starts reading
+};
+
+// The count prompt's rules, one answer at a time:
+// - blanks and line breaks before an answer are skipped; if the input ends
+//   there, there is no count;
+// - an answer is an optional sign and decimal digits, up to the first
+//   character that is not a digit;
+// - no digits at all (not a number), or a value outside 32 bits: refused,
+//   and the rest of that word is dropped, up to the next white space;
+// - a value of 1 or less: refused, and whatever follows the digits is where
+//   the next answer starts;
+// - 2 or more: that is the count, and what follows the digits is left for
+//   the first name.
+conteggio conta(std::string_view ingresso)
+{
+    constexpr std::int64_t oltre_32_bit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
+    conteggio esito;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < ingresso.size() && spazio(ingresso[i]))
+            ++i;
+        if (i == ingresso.size())
+            return esito;
+
+        const bool negativo = ingresso[i] == '-';
+        if (ingresso[i] == '+' || ingresso[i] == '-')
+            ++i;
+        const std::size_t prima_cifra = i;
+        std::int64_t valore = 0; // stops growing once past 32 bits
+        for (; i < ingresso.size() && cifra(ingresso[i]); ++i)
+            valore = std::min(valore * 10 + (ingresso[i] - '0'), oltre_32_bit);
+        if (negativo)
+            valore = -valore;
+
+        const bool numero = i > prima_cifra;
+        if (!numero || valore < std::numeric_limits<std::int32_t>::min()
+            || valore > std::numeric_limits<std::int32_t>::max()) {
+            while (i < ingresso.size() && !spazio(ingresso[i]))
+                ++i;
+            ++esito.rifiuti;
+        } else if (valore <= 1) {
+            ++esito.rifiuti;
+        } else {
+            esito.numero = valore;
+            esito.resto = i;
+            return esito;
+        }
     }
-    return trovate;
 }
 
-// The entry and listing screens for this count, each field the word typed for it.
-std::string schermate(std::int32_t numero, const std::vector<std::string>& parole)
+// The words the entry screen reads, in order: runs of anything but white space.
+std::vector<std::string_view> parole(std::string_view testo)
 {
-    const auto parola = [&](std::int32_t persona, std::int32_t campo) {
-        const auto i = static_cast<std::size_t>(persona) * 3 + static_cast<std::size_t>(campo);
-        return i < parole.size() ? parole[i] : std::string();
+    std::vector<std::string_view> trovate;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < testo.size() && spazio(testo[i]))
+            ++i;
+        if (i == testo.size())
+            return trovate;
+        const std::size_t inizio = i;
+        while (i < testo.size() && !spazio(testo[i]))
+            ++i;
+        trovate.push_back(testo.substr(inizio, i - inizio));
+    }
+}
+
+// The entry and listing screens for this count: one word per field, three
+// per person in order; a field whose word never came stays empty.
+std::string schermate(std::int64_t numero, const std::vector<std::string_view>& parole)
+{
+    const auto parola = [&](std::int64_t persona, std::int64_t campo) {
+        const auto i = static_cast<std::size_t>(persona * 3 + campo);
+        return i < parole.size() ? std::string(parole[i]) : std::string();
     };
     std::string testo = intestazione + "\n\tCaricamento dei dati : \n\n";
-    for (std::int32_t i = 0; i < numero; ++i)
+    for (std::int64_t i = 0; i < numero; ++i)
         testo += "\n\tNominativo n. " + std::to_string(i + 1) + "\n\tnome : \tcognome : \tmestiere : ";
     testo += "\n\tDati caricati!!" + std::string(segno_tasto) + intestazione + "\n\tVisualizzazione dei dati : \n\n";
-    for (std::int32_t i = 0; i < numero; ++i)
+    for (std::int64_t i = 0; i < numero; ++i)
         testo += "\n\n\tNominativo n. " + std::to_string(i + 1) + "\n\tNome : " + parola(i, 0)
                  + "\n\tCognome : " + parola(i, 1) + "\n\tMestiere : " + parola(i, 2);
     return testo + "\n\n\tFine visualizzazione!!" + std::string(segno_tasto) + std::string(segno_a_capo);
+}
+
+void verifica(bool vero, const char* cosa, const std::string& attesa, const std::string& trascrizione)
+{
+    if (vero)
+        return;
+    const auto diversi = std::mismatch(attesa.begin(), attesa.end(), trascrizione.begin(), trascrizione.end());
+    std::fprintf(stderr, "%s (first difference at byte %td)\n--- expected ---\n", cosa, diversi.first - attesa.begin());
+    std::fwrite(attesa.data(), 1, attesa.size(), stderr);
+    std::fputs("\n--- transcript ---\n", stderr);
+    std::fwrite(trascrizione.data(), 1, trascrizione.size(), stderr);
+    std::fputs("\n---\n", stderr);
+    std::abort();
 }
 
 } // namespace
@@ -71,33 +149,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
 {
     const std::string ingresso(reinterpret_cast<const char*>(dati), quanti);
 
-    // The count prompt alone first: what count this input gives, and what is left after it.
-    std::optional<std::int32_t> numero;
-    std::string resto;
-    {
-        sessione conteggio(ingresso);
-        numero = quantita();
-        resto = conteggio.resto();
-    }
-    if (numero && *numero > numero_massimo)
+    const conteggio atteso = conta(ingresso);
+    if (atteso.numero && *atteso.numero > numero_massimo)
         return -1;
+    std::string attesa = intestazione + domanda;
+    for (int i = 0; i < atteso.rifiuti; ++i)
+        attesa += rifiuto;
+    // The input ending before a count ends the run at once, with one line break.
+    attesa += atteso.numero ? schermate(*atteso.numero, parole(std::string_view(ingresso).substr(atteso.resto))) : "\n";
+    const int stato_atteso = atteso.numero ? 1 : 2;
 
     const sessione s(ingresso);
     const int stato = dialogo();
     const std::string trascrizione = s.uscita();
 
-    const std::string inizio = intestazione + domanda;
-    verifica(trascrizione.starts_with(inizio), "heading and prompt first", trascrizione);
-    auto dove = inizio.size();
-    while (trascrizione.compare(dove, rifiuto.size(), rifiuto) == 0)
-        dove += rifiuto.size();
-    const std::string_view dopo = std::string_view(trascrizione).substr(dove);
-    if (!numero) {
-        verifica(stato == 2, "status 2 when input ends before a count", trascrizione);
-        verifica(dopo == "\n", "one line break when input ends before a count", trascrizione);
-    } else {
-        verifica(stato == 1, "status 1 at the end of a run", trascrizione);
-        verifica(dopo == schermate(*numero, parole(resto)), "entry and listing of every person", trascrizione);
-    }
+    verifica(trascrizione == attesa, "not the transcript the rules give", attesa, trascrizione);
+    verifica(stato == stato_atteso,
+             atteso.numero ? "not status 1 at the end of a run" : "not status 2 when input ends before a count", attesa,
+             trascrizione);
     return 0;
 }
