@@ -86,7 +86,11 @@ in_terminale::in_terminale(const nel_terminale& come)
         ::close(padrone_);
         if (come.sotto_una_shell)
             come_una_shell(schiavo_);
-        ::signal(SIGPIPE, SIG_DFL);
+        // Every signal taken as by default, as a shell starts a job from a
+        // terminal, whatever these tests inherited (a script run in the
+        // background, say, leaves SIGINT and SIGQUIT ignored).
+        for (int segnale = 1; segnale < NSIG; ++segnale)
+            ::signal(segnale, SIG_DFL);
         for (const int segnale : come.segnali_ignorati)
             ::signal(segnale, SIG_IGN);
         ::execv(argv[0], argv.data());
