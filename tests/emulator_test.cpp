@@ -64,6 +64,18 @@ protected:
         EXPECT_EQ(come_testo(finestra.schermo()), come_testo(schermo));
     }
 
+    // From the first wait: one key ends it, and the run goes on to the
+    // listing and its wait, which takes one more key to end with status 1.
+    void una_pressione_per_attesa() const
+    {
+        finestra.premi({"x"});
+        finestra.attendi(fine_visualizzazione);
+        finestra.attendi_la_richiesta_di_un_tasto();
+        EXPECT_TRUE(finestra.ancora_in_corso());
+        finestra.premi({"y"});
+        EXPECT_EQ(finestra.fine(), 1);
+    }
+
     in_una_finestra finestra;
 };
 
@@ -120,12 +132,7 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
 TEST_F(emulator, words_typed_with_the_last_answer_do_not_end_the_first_wait)
 {
     ancora_in_attesa(rispondi("2 Mario Rossi idraulico Anna Bianchi sarta e altre parole ancora"));
-    finestra.premi({"x"});
-    finestra.attendi(fine_visualizzazione);
-    finestra.attendi_la_richiesta_di_un_tasto();
-    EXPECT_TRUE(finestra.ancora_in_corso());
-    finestra.premi({"y"});
-    EXPECT_EQ(finestra.fine(), 1);
+    una_pressione_per_attesa();
 }
 
 // A key typed before the wait began is dropped, not taken as the press. It
@@ -140,12 +147,7 @@ TEST_F(emulator, a_key_typed_ahead_of_the_first_wait_does_not_end_it)
     const auto caricamento = finestra.attendi(fine_caricamento);
     finestra.attendi_la_richiesta_di_un_tasto();
     ancora_in_attesa(caricamento);
-    finestra.premi({"x"});
-    finestra.attendi(fine_visualizzazione);
-    finestra.attendi_la_richiesta_di_un_tasto();
-    EXPECT_TRUE(finestra.ancora_in_corso());
-    finestra.premi({"y"});
-    EXPECT_EQ(finestra.fine(), 1);
+    una_pressione_per_attesa();
 }
 
 TEST_F(emulator, an_arrow_key_ends_the_first_wait_as_one_press)
