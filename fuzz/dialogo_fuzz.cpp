@@ -40,6 +40,22 @@ bool cifra(char c)
     return c >= '0' && c <= '9';
 }
 
+// Where the white space that starts at i ends.
+std::size_t dopo_gli_spazi(std::string_view testo, std::size_t i)
+{
+    while (i < testo.size() && spazio(testo[i]))
+        ++i;
+    return i;
+}
+
+// Where the word that goes on at i ends: at white space, or at the end.
+std::size_t fine_della_parola(std::string_view testo, std::size_t i)
+{
+    while (i < testo.size() && !spazio(testo[i]))
+        ++i;
+    return i;
+}
+
 // What the count prompt must make of an input.
 struct conteggio {
     std::optional<std::int64_t> numero; // nothing: the input ended before a count
@@ -64,8 +80,7 @@ conteggio conta(std::string_view ingresso)
     conteggio esito;
     std::size_t i = 0;
     for (;;) {
-        while (i < ingresso.size() && spazio(ingresso[i]))
-            ++i;
+        i = dopo_gli_spazi(ingresso, i);
         if (i == ingresso.size())
             return esito;
 
@@ -82,8 +97,7 @@ conteggio conta(std::string_view ingresso)
         const bool numero = i > prima_cifra;
         if (!numero || valore < std::numeric_limits<std::int32_t>::min()
             || valore > std::numeric_limits<std::int32_t>::max()) {
-            while (i < ingresso.size() && !spazio(ingresso[i]))
-                ++i;
+            i = fine_della_parola(ingresso, i);
             ++esito.rifiuti;
         } else if (valore <= 1) {
             ++esito.rifiuti;
@@ -101,13 +115,10 @@ std::vector<std::string_view> parole(std::string_view testo)
     std::vector<std::string_view> trovate;
     std::size_t i = 0;
     for (;;) {
-        while (i < testo.size() && spazio(testo[i]))
-            ++i;
-        if (i == testo.size())
+        const std::size_t inizio = dopo_gli_spazi(testo, i);
+        if (inizio == testo.size())
             return trovate;
-        const std::size_t inizio = i;
-        while (i < testo.size() && !spazio(testo[i]))
-            ++i;
+        i = fine_della_parola(testo, inizio);
         trovate.push_back(testo.substr(inizio, i - inizio));
     }
 }
