@@ -2,9 +2,15 @@
 
 #include <string_view>
 
+#include "console.hpp"
+
 // The console seen by the unit tests: clearing the screen, waiting for a key
 // and the last line break leave these marks in the transcript, exactly where
 // they happen.
 inline constexpr std::string_view segno_pulisci = "<pulisci>";
 inline constexpr std::string_view segno_tasto = "<tasto>";
 inline constexpr std::string_view segno_a_capo = "<a capo>";
+
+// What the double says standard output shows words on: nothing, as for a
+// transcript, unless a test says otherwise.
+extern schermo schermo_del_doppio;
