@@ -160,6 +160,7 @@ void riga_in_modifica::ricorda()
 vista_della_riga::vista_della_riga(std::string richiesta, int colonne_del_terminale) : richiesta_(std::move(richiesta))
 {
     disponi(colonne_del_terminale);
+    colonna_ = inizio_;
 }
 
 // Where the prompt ends, written from the start of a row as the terminal

@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct nella_finestra {
     // Standard output to this file instead of the window.
     std::optional<std::string> uscita_su = {};
+    // Standard input from this file instead of the window.
+    std::optional<std::string> ingresso_da = {};
 };
 
 // The built program in a window of tmux, a real terminal emulator: what a
@@ -39,6 +42,12 @@ public:
     void scrivi(std::string_view testo) const;
     // Keys by their tmux names (Enter, Up, F5, x...), all in one go.
     void premi(const std::vector<std::string>& tasti) const;
+    // Where the cursor is: its column and its row on the screen, from 0.
+    std::pair<int, int> cursore() const;
+    // The window's title, as the program in it may set it.
+    std::string titolo() const;
+    // The window made this many columns wide.
+    void ridimensiona(int colonne) const;
     bool ancora_in_corso() const;
     // The program's exit status, once it has ended.
     int fine() const;
