@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -62,7 +61,7 @@ long consegna(char* dove, std::size_t quanti)
         riga_sullo_schermo.clear(); // Enter took the cursor to a new row
     }
     const std::size_t consegnati = std::min(quanti, riga_da_consegnare.size());
-    std::memcpy(dove, riga_da_consegnare.data(), consegnati);
+    std::copy_n(riga_da_consegnare.data(), consegnati, dove);
     riga_da_consegnare.erase(0, consegnati);
     return static_cast<long>(consegnati);
 }

@@ -64,9 +64,9 @@ constexpr std::size_t parametri_massimi = 8;
 
 } // namespace
 
-std::optional<pressione> lettore_di_tasti::aggiungi(char carattere_letto)
+std::optional<pressione> lettore_di_tasti::aggiungi(char letto)
 {
-    const auto byte = static_cast<unsigned char>(carattere_letto);
+    const auto byte = static_cast<unsigned char>(letto);
     switch (stato_) {
     case stato::libero: return da_libero(byte);
     case stato::esc:

@@ -40,7 +40,7 @@ struct pressione {
 class lettore_di_tasti {
 public:
     // The key that this byte completes, if any.
-    std::optional<pressione> aggiungi(char byte);
+    std::optional<pressione> aggiungi(char letto);
 
     // Whether the bytes so far begin a key whose other bytes may still come.
     bool a_meta() const { return stato_ != stato::libero; }

@@ -77,7 +77,7 @@ protected:
         finestra.attendi(dati_caricati);
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"x"});
-        const auto schermo = finestra.attendi(fine_visualizzazione);
+        auto schermo = finestra.attendi(fine_visualizzazione);
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"y"});
         EXPECT_EQ(finestra.fine(), 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console_double.hpp"
 #include "elenco_di_prova.hpp"
 #include "screens.hpp"
 #include "sessione.hpp"
@@ -199,6 +200,29 @@ TEST(visualizza, does_not_read_standard_input)
     sessione s("words waiting\n");
     visualizza(elenco{}, 2);
     EXPECT_EQ(s.resto(), "words waiting\n");
+}
+
+// On a screen, a word's controls are shown and never obeyed; in a
+// transcript every byte stays as it was typed.
+TEST(visualizza, shows_the_controls_of_words_on_a_screen_only)
+{
+    struct caso {
+        schermo dove;
+        std::string mostrato;
+    };
+    const auto persone = elenco_di({{"Ro\x1b[Assi", "Citt\xe0", "\xc2\x9b\x31J"}});
+    for (const auto& [dove, mostrato] :
+         {caso{schermo::nessuno, "\n\tNome : Ro\x1b[Assi\n\tCognome : Citt\xe0\n\tMestiere : \xc2\x9b\x31J"},
+          caso{schermo::utf8, "\n\tNome : Ro^[[Assi\n\tCognome : Citt<E0>\n\tMestiere : <C2><9B>1J"},
+          caso{schermo::un_byte_per_carattere,
+               "\n\tNome : Ro^[[Assi\n\tCognome : Citt\xe0\n\tMestiere : \xc2\x9b\x31J"}}) {
+        schermo_del_doppio = dove;
+        sessione s("");
+        visualizza(persone, 1);
+        schermo_del_doppio = schermo::nessuno;
+        EXPECT_EQ(s.uscita(),
+                  testa_visualizzazione + "\n\n\tNominativo n. 1" + mostrato + "\n\n\tFine visualizzazione!!<tasto>");
+    }
 }
 
 } // namespace
