@@ -43,6 +43,11 @@ struct caso {
     std::vector<pressione> attesi;
 };
 
+void PrintTo(const caso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class keys : public testing::TestWithParam<caso> {};
 
 TEST_P(keys, are_read_from_their_bytes)
