@@ -105,14 +105,16 @@ public:
         ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
     }
 
+    // The handlers go before the mask: a Ctrl-Z still pending then stops
+    // the program the default way, with the terminal already as it was.
     ~tasti_uno_alla_volta()
     {
         ripristina(quando);
-        ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
         for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
             ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
         ::sigaction(SIGTSTP, &prima_[segnali_che_terminano.size()], nullptr);
         ::sigaction(SIGWINCH, &prima_.back(), nullptr);
+        ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
     }
 
     tasti_uno_alla_volta(const tasti_uno_alla_volta&) = delete;
