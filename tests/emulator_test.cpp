@@ -138,7 +138,7 @@ TEST_F(emulator, words_typed_with_the_last_answer_do_not_end_the_first_wait)
 // A key typed before the wait began is dropped, not taken as the press. It
 // is typed in the same burst as the last answer's Enter: Wine's console sees
 // keys only when a read asks for them, so a key typed later on its own
-// would reach the wait first (see the README).
+// would reach the wait first (see "Wine's limits" in docs/platforms.md).
 TEST_F(emulator, a_key_typed_ahead_of_the_first_wait_does_not_end_it)
 {
     finestra.attendi(domanda);

@@ -379,7 +379,7 @@ TEST(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
         EXPECT_NE(controllo.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << controllo.testo;
 }
 
-// Configures the sources in the folder as the README does: for this machine
+// Configures the sources in the folder as docs/packaging.md does: for this machine
 // with the compiler of these tests, or with the cross-built architecture's preset.
 std::string configura(const fs::path& build)
 {
@@ -393,7 +393,7 @@ std::string configura(const fs::path& build)
 }
 
 // Two packages built from the same sources in two folders of their own, as
-// the README builds it, with the same SOURCE_DATE_EPOCH.
+// docs/packaging.md builds it, with the same SOURCE_DATE_EPOCH.
 TEST(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
 {
     const cartella_temporanea dove;
