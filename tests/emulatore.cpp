@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 #include "comandi.hpp"
 #include "processo.hpp"
@@ -43,6 +42,9 @@ echo "$stato" >"$stato_in"
 exit $stato)";
 
 constexpr std::string_view sessione = "nominativi";
+
+// Each look at the window starts tmux: not too often.
+constexpr auto pausa_tra_due_sguardi = std::chrono::milliseconds(50);
 
 std::atomic<int> finestre_aperte{0};
 
@@ -122,16 +124,15 @@ std::vector<std::string> in_una_finestra::schermo_e_storia() const
 std::vector<std::string> in_una_finestra::attendi_che(
     const std::function<bool(const std::vector<std::string>&)>& va_bene, std::string_view cosa) const
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    for (;;) {
-        auto mostrato = schermo();
-        if (va_bene(mostrato))
-            return mostrato;
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the window never showed " + std::string(cosa) + "; it showed:\n"
-                                     + come_testo(mostrato));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::vector<std::string> mostrato;
+    attendi_finche(
+        [&] {
+            mostrato = schermo();
+            return va_bene(mostrato);
+        },
+        [&] { return "the window never showed " + std::string(cosa) + "; it showed:\n" + come_testo(mostrato); }, {},
+        pausa_tra_due_sguardi);
+    return mostrato;
 }
 
 std::vector<std::string> in_una_finestra::attendi(std::string_view testo) const
@@ -177,14 +178,13 @@ bool in_una_finestra::ancora_in_corso() const
 
 int in_una_finestra::fine() const
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    for (;;) {
-        std::ifstream file(cartella_ + "/stato");
-        std::string stato;
-        if (std::getline(file, stato) && file.good())
-            return std::stoi(stato);
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the program did not end; the window shows:\n" + come_testo(schermo()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::string stato;
+    attendi_finche(
+        [&] {
+            std::ifstream file(cartella_ + "/stato");
+            return std::getline(file, stato) && file.good();
+        },
+        [&] { return "the program did not end; the window shows:\n" + come_testo(schermo()); }, {},
+        pausa_tra_due_sguardi);
+    return std::stoi(stato);
 }

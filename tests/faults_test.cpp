@@ -56,7 +56,7 @@ class tubo_rotto : public testing::TestWithParam<bool> {};
 // `nominativi < answers | head -c 100`, also from a shell that ignores SIGPIPE.
 TEST_P(tubo_rotto, ends_the_program_at_once_and_quietly)
 {
-    processo p({.sigpipe_ignorato = GetParam()});
+    processo p({.segnali_ignorati = GetParam() ? std::vector<int>{SIGPIPE} : std::vector<int>{}});
     const auto run = p.fine(due_miliardi, 100);
     EXPECT_EQ(run.stato, 128 + SIGPIPE);
     // On POSIX it dies of SIGPIPE itself, which a parent that asks how its

@@ -35,7 +35,7 @@ private:
 // Counts the screens so far: each starts by clearing, then writes the heading.
 int schermi(const std::string& mostrato)
 {
-    const std::string inizio = std::string(pulizia) + come_sul_terminale(intestazione);
+    const std::string inizio = std::string(pulizia) + con_cr_lf(intestazione);
     int quanti = 0;
     for (auto dove = mostrato.find(inizio); dove != std::string::npos; dove = mostrato.find(inizio, dove + 1))
         ++quanti;
@@ -47,24 +47,23 @@ TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_
     in_terminale t({.ingresso_da = percorso()});
     const auto prima = t.impostazioni();
 
-    auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
-    EXPECT_TRUE(mostrato.starts_with(std::string(pulizia) + come_sul_terminale(intestazione)));
+    auto mostrato = t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
+    EXPECT_TRUE(mostrato.starts_with(std::string(pulizia) + con_cr_lf(intestazione)));
     EXPECT_EQ(schermi(mostrato), 2);
 
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("x");
-    mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    mostrato = t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
     // No echo and no Enter: the listing screen follows the key at once.
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos);
+    EXPECT_NE(mostrato.find(con_cr_lf("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos);
     EXPECT_EQ(schermi(mostrato), 3);
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta")),
-              std::string::npos);
+    EXPECT_NE(mostrato.find(con_cr_lf("\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta")), std::string::npos);
 
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("y");
     EXPECT_EQ(t.fine(), 1);
     // The shell's prompt, which comes next, starts on a line of its own.
-    EXPECT_TRUE(t.mostrato().ends_with(come_sul_terminale("\n\tFine visualizzazione!!\n"))) << t.mostrato();
+    EXPECT_TRUE(t.mostrato().ends_with(con_cr_lf("\n\tFine visualizzazione!!\n"))) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
@@ -114,10 +113,10 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
     const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
     std::ofstream(percorso) << "2\n";
     in_terminale t({.ingresso_da = percorso});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     premi_il_tasto(t);
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.leggi_ancora(), "");
     EXPECT_TRUE(t.ancora_in_corso()) << "the rest of the first key ended the second wait";
@@ -140,14 +139,14 @@ TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
     t.leggi_fino_a("caricare ? ");
     // Words past the last person, and a key typed before the wait begins.
     t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.leggi_ancora(), "");
     EXPECT_TRUE(t.ancora_in_corso());
     t.premi("x");
-    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico")),
-              std::string::npos);
+    const auto mostrato = t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
+    EXPECT_NE(
+        mostrato.find(con_cr_lf("\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico")), std::string::npos);
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("\n");
     EXPECT_EQ(t.fine(), 1);
@@ -174,11 +173,11 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
         const auto prima = t.impostazioni();
         t.leggi_fino_a("caricare ? ");
         t.premi("2\na b c d e f\n");
-        t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+        t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
         if (alla_seconda_attesa) {
             t.attendi_la_richiesta_di_un_tasto();
             t.premi("x");
-            t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+            t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
         }
         t.attendi_la_richiesta_di_un_tasto();
         if (caso.tasto.empty())
@@ -220,7 +219,7 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
     const auto prima = t.impostazioni();
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     for (const int volta : {1, 2}) {
         SCOPED_TRACE("stop number " + std::to_string(volta));
@@ -237,8 +236,8 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
         EXPECT_TRUE(t.ancora_in_corso());
     }
     t.premi("z");
-    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
+    const auto mostrato = t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
+    EXPECT_NE(mostrato.find(con_cr_lf("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
         << "the key was echoed, or something else ended the wait";
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("y");
@@ -262,7 +261,7 @@ TEST_P(ignorato_dalla_partenza, stays_ignored_during_both_waits)
     const auto prima = t.impostazioni();
     for (const char* fine_dello_schermo : {"\n\tDati caricati!!", "\n\tFine visualizzazione!!"}) {
         SCOPED_TRACE(fine_dello_schermo);
-        t.leggi_fino_a(come_sul_terminale(fine_dello_schermo));
+        t.leggi_fino_a(con_cr_lf(fine_dello_schermo));
         t.attendi_la_richiesta_di_un_tasto();
         if (caso.tasto.empty())
             t.segnale(caso.segnale);
@@ -285,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(job_control, ignorato_dalla_partenza, testing::Values(i
 TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)
 {
     in_terminale t({.ingresso_da = percorso()});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.riattacca();
     EXPECT_EQ(t.fine(), 128 + SIGHUP);
@@ -294,14 +293,14 @@ TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_
 TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
 {
     in_terminale t({.ingresso_da = percorso()});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.ridimensiona(40, 100);
     EXPECT_EQ(t.leggi_ancora(), "");
     EXPECT_TRUE(t.ancora_in_corso());
     EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
     t.premi("x");
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("y");
     EXPECT_EQ(t.fine(), 1);
@@ -312,11 +311,11 @@ TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
 TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descriptor)
 {
     in_terminale t({.ingresso_da = percorso(), .errore_chiuso = true});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tDati caricati!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
     t.premi("x");
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.leggi_fino_a(con_cr_lf("\n\tFine visualizzazione!!"));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
     t.premi("y");

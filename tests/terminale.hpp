@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
     int byte_non_letti() const; // typed at the terminal and never read
 
 private:
+    bool leggi_un_pezzo(); // false when there was nothing to read
+    // Reads what the program shows as it comes, until `fatto` says so.
+    void leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega);
     int padrone_ = -1;
     int schiavo_ = -1;
     pid_t pid_ = -1;
@@ -70,8 +74,5 @@ bool uguali(const termios& a, const termios& b);
 // Returns once the terminal takes single keys unechoed, as it does while
 // the program waits for one key; fails after a while rather than hang.
 void attendi_tasti_singoli(int terminale);
-
-// The terminal turns each line break into a carriage return and a line break.
-std::string come_sul_terminale(std::string_view testo);
 
 inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";
