@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testi.hpp"
+
 struct nel_terminale {
     // Standard input is the terminal, or the named file when one is given.
     std::optional<std::string> ingresso_da = {};
@@ -75,4 +77,10 @@ bool uguali(const termios& a, const termios& b);
 // the program waits for one key; fails after a while rather than hang.
 void attendi_tasti_singoli(int terminale);
 
+// What the program writes to clear the screen.
 inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";
+
+// What the program writes to a terminal besides the dialogue: the clearing
+// before each screen, and the line break after the last key. The key waits
+// show nothing.
+inline constexpr testi::segni segni_del_terminale{pulizia, {}, "\n"};
