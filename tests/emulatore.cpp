@@ -29,7 +29,9 @@ std::vector<std::string> righe(const std::string& testo)
 
 // The shell in the window: screenfuls of its own lines, the program (its
 // output to the file named second, if one is), and the program's exit status
-// where the shell's prompt would go and in the file named first.
+// where the shell's prompt would go and in the file named first. Then it
+// stays until the window is closed, so that the window keeps the program's
+// last screen as it was, without tmux's note on a pane whose shell ended.
 constexpr std::string_view shell = R"(stato_in=$1
 uscita_su=$2
 shift 2
@@ -39,7 +41,7 @@ if [ -n "$uscita_su" ]; then "$@" >"$uscita_su"; else "$@"; fi
 stato=$?
 echo "stato $stato"
 echo "$stato" >"$stato_in"
-exit $stato)";
+exec sleep 3600)";
 
 constexpr std::string_view sessione = "nominativi";
 
@@ -58,6 +60,32 @@ std::string come_testo(const std::vector<std::string>& righe)
     return testo;
 }
 
+std::vector<std::string> come_nella_finestra(std::string_view testo)
+{
+    constexpr std::size_t tabulazione = 8;
+    std::vector<std::string> righe(1);
+    for (const char c : testo) {
+        if (c == '\n')
+            righe.emplace_back();
+        else if (c == '\t')
+            righe.back().append(tabulazione - righe.back().size() % tabulazione, ' ');
+        else
+            righe.back() += c;
+    }
+    for (auto& riga : righe)
+        riga.erase(riga.find_last_not_of(' ') + 1);
+    righe.resize(std::max<std::size_t>(righe.size(), righe_della_finestra));
+    return righe;
+}
+
+std::string in_una_riga(std::string_view testo)
+{
+    for (const auto& riga : come_nella_finestra(testo))
+        if (!riga.empty())
+            return riga;
+    return {};
+}
+
 in_una_finestra::in_una_finestra(const nella_finestra& come)
     : cartella_((std::filesystem::temp_directory_path()
                  / ("nominativi-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(finestre_aperte++)))
@@ -72,7 +100,7 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
         comando.push_back(parola);
 
     // A server of its own, with no configuration, that keeps the window
-    // after the shell ends, so that its last screen can be read.
+    // should the shell end all the same, so that its last screen can be read.
     std::vector<std::string> argomenti = {"start-server",
                                           ";",
                                           "set-option",
