@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "comandi.hpp"
@@ -30,11 +31,17 @@ class uscita_impossibile : public testing::TestWithParam<uscita_guasta> {};
 TEST_P(uscita_impossibile, ends_with_status_4_and_one_line_naming_the_cause)
 {
     const auto& caso = GetParam();
+    if (caso.come.limite_file && programma_windows())
+        GTEST_SKIP() << "Windows has no limit on the size of the files a program writes";
     const auto run = esegui(caso.ingresso, caso.come);
+    if (caso.come.uscita_su && std::filesystem::is_regular_file(*caso.come.uscita_su))
+        std::filesystem::remove(*caso.come.uscita_su);
     EXPECT_EQ(run.stato, 4);
     EXPECT_EQ(run.errore, "nominativi: impossibile scrivere sullo standard output: " + caso.causa + "\n");
     EXPECT_EQ(run.uscita, "");
 }
+
+const std::string file_limitato = testing::TempDir() + "limitato-" + std::to_string(::getpid());
 
 INSTANTIATE_TEST_SUITE_P(
     output, uscita_impossibile,
@@ -46,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {.uscita_su = "/dev/full"},
                       "spazio esaurito sul dispositivo"},
         uscita_guasta{{"closed_large_count"}, due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
-        uscita_guasta{{"closed_small_run"}, risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"}),
+        uscita_guasta{{"closed_small_run"}, risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"},
+        // `ulimit -f` in a shell that ignores SIGXFSZ: past the limit a write
+        // fails (EFBIG) instead of killing the program.
+        uscita_guasta{{"file_size_limit_reached"},
+                      due_miliardi,
+                      {.limite_file = 4096, .uscita_su = file_limitato, .segnali_ignorati = {SIGXFSZ}},
+                      "file troppo grande"}),
     testing::PrintToStringParamName());
 
 struct lettore_che_se_ne_va : tabella::riga {
@@ -57,7 +70,7 @@ struct lettore_che_se_ne_va : tabella::riga {
 class tubo_rotto : public testing::TestWithParam<lettore_che_se_ne_va> {};
 
 // `nominativi < answers | head -c 100`, also from a shell that ignores
-// SIGPIPE; and a reader that takes megabytes before it goes.
+// SIGPIPE or starts its jobs with it blocked.
 TEST_P(tubo_rotto, ends_the_program_at_once_and_quietly)
 {
     const auto& caso = GetParam();
@@ -80,12 +93,13 @@ TEST_P(tubo_rotto, ends_the_program_at_once_and_quietly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(reader_goes_away, tubo_rotto,
-                         testing::Values(lettore_che_se_ne_va{{"sigpipe_default"}, {}, 100},
-                                         lettore_che_se_ne_va{
-                                             {"sigpipe_ignored"}, {.segnali_ignorati = {SIGPIPE}}, 100},
-                                         lettore_che_se_ne_va{{"after_five_megabytes"}, {}, 5'000'000}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    reader_goes_away, tubo_rotto,
+    testing::Values(lettore_che_se_ne_va{{"sigpipe_default"}, {}, 100},
+                    lettore_che_se_ne_va{{"sigpipe_ignored"}, {.segnali_ignorati = {SIGPIPE}}, 100},
+                    lettore_che_se_ne_va{{"sigpipe_blocked"}, {.segnali_bloccati = {SIGPIPE}}, 100},
+                    lettore_che_se_ne_va{{"after_five_megabytes"}, {}, 5'000'000}),
+    testing::PrintToStringParamName());
 
 TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
 {

@@ -284,6 +284,22 @@ TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_
     EXPECT_EQ(t.fine(), 128 + SIGHUP);
 }
 
+// Under nohup the hang-up is ignored, and what reads the keyboard finds it
+// gone: end of file, or EIO. Both waits then end at once, without a key and
+// without spinning, and the run ends as usual, its transcript whole in the
+// file that nohup sends it to.
+TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_under_nohup_ends_both_waits)
+{
+    const std::string trascrizione = percorso() + ".trascrizione";
+    in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione, .segnali_ignorati = {SIGHUP}});
+    attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
+    t.attendi_la_richiesta_di_un_tasto();
+    t.riattacca();
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
+    std::remove(trascrizione.c_str());
+}
+
 // Had the keyboard taken the free descriptor 2, whatever the program later
 // wrote as an error would land on the screen in the middle of the dialogue.
 TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descriptor)
@@ -294,5 +310,34 @@ TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descripto
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
     due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
 }
+
+struct fine_dell_ingresso : tabella::riga {
+    std::string digitato;
+    std::string eco; // what the terminal shows of it
+    std::size_t rifiuti;
+};
+
+class ctrl_d : public testing::TestWithParam<fine_dell_ingresso> {};
+
+// Ctrl-D at the count prompt is the end of the input, for good: the program
+// does not read the terminal again, even where it was reading on to the end
+// of a refused word. It ends at once, with status 2, on a fresh line.
+TEST_P(ctrl_d, ends_the_input_typed_at_the_terminal_for_good)
+{
+    const auto& caso = GetParam();
+    in_terminale t;
+    t.leggi_fino_a(conteggio_sul_terminale);
+    t.premi(caso.digitato);
+    EXPECT_EQ(t.fine(), 2);
+    EXPECT_EQ(t.mostrato(),
+              conteggio_sul_terminale + caso.eco + con_cr_lf(testi::ripetuto(testi::rifiuto, caso.rifiuti) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,
+                         testing::Values(fine_dell_ingresso{{"straight_away"}, "\x04", "", 0},
+                                         fine_dell_ingresso{{"after_a_refused_count"}, "1\n\x04", "1\r\n", 1},
+                                         // The first Ctrl-D gives the word to the program, the second ends the input.
+                                         fine_dell_ingresso{{"after_a_refused_word"}, "abc\x04\x04", "abc", 1}),
+                         testing::PrintToStringParamName());
 
 } // namespace
