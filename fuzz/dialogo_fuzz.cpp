@@ -17,16 +17,13 @@
 #include "console_double.hpp"
 #include "dialogo.hpp"
 #include "sessione.hpp"
+#include "testi.hpp"
 
 namespace {
 
 // Enough persons to show any fault in the numbering, few enough to keep
 // every run short. Inputs asking for more are turned away before the run.
 constexpr std::int64_t numero_massimo = 300;
-
-const std::string intestazione = std::string(segno_pulisci) + "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
-const std::string domanda = "\n\tQuanti nominativi vuoi caricare ? ";
-const std::string rifiuto = "\tquantita' non permessa.Ripeti!!\n\t";
 
 // White space as the C locale classifies it: skipped before the count and
 // before every word, and the end of a word.
@@ -59,7 +56,7 @@ std::size_t fine_della_parola(std::string_view testo, std::size_t i)
 // What the count prompt must make of an input.
 struct conteggio {
     std::optional<std::int64_t> numero; // nothing: the input ended before a count
-    int rifiuti = 0;                    // refusal lines written
+    std::size_t rifiuti = 0;            // refusal lines written
     std::size_t resto = 0;              // where the entry screen starts reading
 };
 
@@ -123,22 +120,15 @@ std::vector<std::string_view> parole(std::string_view testo)
     }
 }
 
-// The entry and listing screens for this count: one word per field, three
-// per person in order; a field whose word never came stays empty.
-std::string schermate(std::int64_t numero, const std::vector<std::string_view>& parole)
+// The persons of this count, as the listing shows them: one word per field,
+// three per person in order; a field whose word never came stays empty.
+std::vector<testi::persona> persone(std::int64_t numero, const std::vector<std::string_view>& parole)
 {
-    const auto parola = [&](std::int64_t persona, std::int64_t campo) {
-        const auto i = static_cast<std::size_t>(persona * 3 + campo);
-        return i < parole.size() ? std::string(parole[i]) : std::string();
-    };
-    std::string testo = intestazione + "\n\tCaricamento dei dati : \n\n";
-    for (std::int64_t i = 0; i < numero; ++i)
-        testo += "\n\tNominativo n. " + std::to_string(i + 1) + "\n\tnome : \tcognome : \tmestiere : ";
-    testo += "\n\tDati caricati!!" + std::string(segno_tasto) + intestazione + "\n\tVisualizzazione dei dati : \n\n";
-    for (std::int64_t i = 0; i < numero; ++i)
-        testo += "\n\n\tNominativo n. " + std::to_string(i + 1) + "\n\tNome : " + parola(i, 0)
-                 + "\n\tCognome : " + parola(i, 1) + "\n\tMestiere : " + parola(i, 2);
-    return testo + "\n\n\tFine visualizzazione!!" + std::string(segno_tasto) + std::string(segno_a_capo);
+    const auto parola = [&](std::size_t i) { return i < parole.size() ? std::string(parole[i]) : std::string(); };
+    std::vector<testi::persona> elencate;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(numero); ++i)
+        elencate.push_back({parola(3 * i), parola(3 * i + 1), parola(3 * i + 2)});
+    return elencate;
 }
 
 void verifica(bool vero, const char* cosa, const std::string& attesa, const std::string& trascrizione)
@@ -163,11 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
     const conteggio atteso = conta(ingresso);
     if (atteso.numero && *atteso.numero > numero_massimo)
         return -1;
-    std::string attesa = intestazione + domanda;
-    for (int i = 0; i < atteso.rifiuti; ++i)
-        attesa += rifiuto;
     // The input ending before a count ends the run at once, with one line break.
-    attesa += atteso.numero ? schermate(*atteso.numero, parole(std::string_view(ingresso).substr(atteso.resto))) : "\n";
+    const std::string attesa =
+        atteso.numero ? testi::trascrizione(
+            atteso.rifiuti, persone(*atteso.numero, parole(std::string_view(ingresso).substr(atteso.resto))),
+            segni_del_doppio)
+                      : testi::trascrizione_senza_numero(atteso.rifiuti, segni_del_doppio);
     const int stato_atteso = atteso.numero ? 1 : 2;
 
     const sessione s(ingresso);

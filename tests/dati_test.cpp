@@ -7,18 +7,13 @@
 
 #include "dati.hpp"
 #include "elenco_di_prova.hpp"
+#include "tabella.hpp"
 
 namespace {
 
-struct caso {
-    const char* nome;
+struct caso : tabella::riga {
     std::vector<dati> persone;
 };
-
-void PrintTo(const caso& c, std::ostream* os)
-{
-    *os << c.nome;
-}
 
 class elenco_casi : public testing::TestWithParam<caso> {};
 
@@ -48,13 +43,13 @@ const std::string un_mega(1 << 20, 'm');
 INSTANTIATE_TEST_SUITE_P(
     cases, elenco_casi,
     testing::Values(
-        caso{"nobody", {}}, caso{"one", {{"Mario", "Rossi", "idraulico"}}},
-        caso{"empty_fields", {{"Ada", "", ""}, {"Alan", "Turing", ""}, {"Pia", "", "cuoca"}}},
-        caso{"bytes_of_every_kind_but_white_space",
+        caso{{"nobody"}, {}}, caso{{"one"}, {{"Mario", "Rossi", "idraulico"}}},
+        caso{{"empty_fields"}, {{"Ada", "", ""}, {"Alan", "Turing", ""}, {"Pia", "", "cuoca"}}},
+        caso{{"bytes_of_every_kind_but_white_space"},
              {{std::string("\0\x01\xff", 3), "Niccolò", "\x7f\xc3\x1a"}, {"\xe2\x82\xac", "a", "b"}}},
-        caso{"many_across_blocks", molte(200'000)},
-        caso{"words_larger_than_a_block",
+        caso{{"many_across_blocks"}, molte(200'000)},
+        caso{{"words_larger_than_a_block"},
              {{"prima", "b", "c"}, {un_mega, un_mega + "x", "y"}, {"dopo", un_mega, "z"}, {"fine", "e", "f"}}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    testing::PrintToStringParamName());
 
 } // namespace

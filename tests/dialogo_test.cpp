@@ -1,59 +1,56 @@
-// The whole run with the console double: screens in order and the exit status.
+// The whole run with the console double: screens in order, the console's
+// marks where they belong, and the exit status.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "console_double.hpp"
 #include "dialogo.hpp"
 #include "sessione.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
 
 namespace {
 
-const std::string intestazione = "<pulisci>\n\t\tEsercitazione laboratorio : traccia 1\n\n";
-const std::string domanda = "\n\tQuanti nominativi vuoi caricare ? ";
-const std::string rifiuto = "\tquantita' non permessa.Ripeti!!\n\t";
+struct corsa : tabella::riga {
+    std::string ingresso;
+    std::size_t rifiuti;
+    std::optional<std::vector<testi::persona>> elencate; // nothing: the input ended before a count
+};
 
-TEST(dialogo, the_smallest_run_asks_six_words_and_lists_two_persons)
+class dialogo_casi : public testing::TestWithParam<corsa> {};
+
+TEST_P(dialogo_casi, shows_the_screens_in_order_and_returns_the_status)
 {
-    sessione s("2\nMario Rossi idraulico\nAnna Bianchi sarta\n");
-    EXPECT_EQ(dialogo(), 1);
-    EXPECT_EQ(s.uscita(), intestazione + domanda + intestazione + "\n\tCaricamento dei dati : \n\n"
-                              + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                                "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                                "\n\tDati caricati!!<tasto>"
-                              + intestazione + "\n\tVisualizzazione dei dati : \n\n"
-                              + "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-                                "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-                                "\n\n\tFine visualizzazione!!<tasto><a capo>");
+    const auto& caso = GetParam();
+    sessione s(caso.ingresso);
+    const int stato = dialogo();
+    if (caso.elencate) {
+        EXPECT_EQ(s.uscita(), testi::trascrizione(caso.rifiuti, *caso.elencate, segni_del_doppio));
+        EXPECT_EQ(stato, 1);
+    } else {
+        EXPECT_EQ(s.uscita(), testi::trascrizione_senza_numero(caso.rifiuti, segni_del_doppio));
+        EXPECT_EQ(stato, 2);
+    }
 }
 
-TEST(dialogo, a_word_left_by_the_count_prompt_becomes_the_first_name)
-{
-    sessione s("2 Anna Neri sarta Ugo Po fabbro");
-    EXPECT_EQ(dialogo(), 1);
-    EXPECT_NE(s.uscita().find("\n\tNome : Anna\n\tCognome : Neri\n\tMestiere : sarta"), std::string::npos);
-    EXPECT_NE(s.uscita().find("\n\tNome : Ugo\n\tCognome : Po\n\tMestiere : fabbro"), std::string::npos);
-}
+using persone = std::vector<testi::persona>;
 
-TEST(dialogo, input_ending_before_a_count_shows_no_other_screen)
-{
-    sessione s("1\nniente\n");
-    EXPECT_EQ(dialogo(), 2);
-    EXPECT_EQ(s.uscita(), intestazione + domanda + rifiuto + rifiuto + "\n");
-}
-
-TEST(dialogo, a_count_right_at_the_end_of_input_gives_the_whole_dialogue_empty)
-{
-    sessione s("2");
-    EXPECT_EQ(dialogo(), 1);
-    EXPECT_EQ(s.uscita(), intestazione + domanda + intestazione + "\n\tCaricamento dei dati : \n\n"
-                              + "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-                                "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-                                "\n\tDati caricati!!<tasto>"
-                              + intestazione + "\n\tVisualizzazione dei dati : \n\n"
-                              + "\n\n\tNominativo n. 1\n\tNome : \n\tCognome : \n\tMestiere : "
-                                "\n\n\tNominativo n. 2\n\tNome : \n\tCognome : \n\tMestiere : "
-                                "\n\n\tFine visualizzazione!!<tasto><a capo>");
-}
+INSTANTIATE_TEST_SUITE_P(
+    corse, dialogo_casi,
+    testing::Values(corsa{{"the_smallest_run"},
+                          "2\nMario Rossi idraulico\nAnna Bianchi sarta\n",
+                          0,
+                          persone{{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}},
+                    corsa{{"a_word_left_by_the_count_becomes_the_first_name"},
+                          "2 Anna Neri sarta Ugo Po fabbro",
+                          0,
+                          persone{{"Anna", "Neri", "sarta"}, {"Ugo", "Po", "fabbro"}}},
+                    corsa{{"a_count_right_at_the_end_of_input_lists_everyone_empty"}, "2", 0, persone{{}, {}}},
+                    corsa{{"input_ending_before_a_count_shows_no_other_screen"}, "1\nniente\n", 2, std::nullopt}),
+    testing::PrintToStringParamName());
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,7 +18,7 @@ inline std::vector<dati> tutte(const elenco& persone)
 }
 
 // A list holding these persons, in order.
-inline elenco elenco_di(std::initializer_list<dati> persone)
+inline elenco elenco_di(const std::vector<dati>& persone)
 {
     elenco fatto;
     for (const auto& persona : persone)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -15,42 +14,25 @@
 #include "emulatore.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
 
 namespace {
 
-// Tabs stop every eight columns.
-const std::string titolo = "                Esercitazione laboratorio : traccia 1";
-const std::string domanda = "        Quanti nominativi vuoi caricare ?";
-const std::string rifiuto = "        quantita' non permessa.Ripeti!!";
-const std::string fine_caricamento = "        Dati caricati!!";
-const std::string fine_visualizzazione = "        Fine visualizzazione!!";
-
-std::ptrdiff_t dove(const std::vector<std::string>& schermo, std::string_view riga)
-{
-    return std::find(schermo.begin(), schermo.end(), riga) - schermo.begin();
-}
-
-// A screen that starts cleared: an empty line, the heading, and nothing left
-// of what the window showed before.
-void comincia_pulito(const std::vector<std::string>& schermo, const std::vector<std::string>& di_prima)
-{
-    ASSERT_GE(schermo.size(), 2u);
-    EXPECT_EQ(schermo[0], "") << come_testo(schermo);
-    EXPECT_EQ(schermo[1], titolo) << come_testo(schermo);
-    for (const auto& riga : schermo)
-        for (const auto& vecchio : di_prima)
-            EXPECT_EQ(riga.find(vecchio), std::string::npos) << "left on the screen: " << riga;
-}
+// The example's answers as typed on one line, before an Enter.
+const std::string risposte_in_una_riga = "2 Mario Rossi idraulico Anna Bianchi sarta";
 
 class emulator : public testing::Test {
 protected:
-    // The answers in one burst, from the count to the last occupation and beyond.
-    std::vector<std::string> rispondi(std::string_view risposte) const
+    // Types the answers and keys in one burst at the count prompt; returns
+    // the entry screen for the count, once its key wait has begun.
+    std::vector<std::string> rispondi(std::string_view risposte, const std::vector<std::string>& tasti,
+                                      std::size_t persone) const
     {
-        finestra.attendi(domanda);
+        finestra.attendi(in_una_riga(testi::domanda));
         finestra.scrivi(risposte);
-        finestra.premi({"Enter"});
-        auto schermo = finestra.attendi(fine_caricamento);
+        finestra.premi(tasti);
+        auto schermo = finestra.attendi_lo_schermo(testi::schermo_del_caricamento(persone));
         finestra.attendi_la_richiesta_di_un_tasto();
         return schermo;
     }
@@ -64,117 +46,102 @@ protected:
         EXPECT_EQ(come_testo(finestra.schermo()), come_testo(schermo));
     }
 
-    // From the first wait: one key ends it, and the run goes on to the
-    // listing and its wait, which takes one more key to end with status 1.
-    void una_pressione_per_attesa() const
+    // From the first wait: the key ends it, and the listing of these persons
+    // follows; its wait, which nothing of the first key ended, takes the key
+    // once more to end the run with status 1. What the shell writes next,
+    // standing for its prompt, starts on the line below the last.
+    void un_tasto_per_attesa(const std::string& tasto, const std::vector<testi::persona>& elencate) const
     {
-        finestra.premi({"x"});
-        finestra.attendi(fine_visualizzazione);
+        const auto elenco = testi::schermo_della_visualizzazione(elencate);
+        finestra.premi({tasto});
+        ancora_in_attesa(finestra.attendi_lo_schermo(elenco));
         finestra.attendi_la_richiesta_di_un_tasto();
-        EXPECT_TRUE(finestra.ancora_in_corso());
-        finestra.premi({"y"});
+        finestra.premi({tasto});
         EXPECT_EQ(finestra.fine(), 1);
+        EXPECT_EQ(come_testo(finestra.schermo()), come_testo(come_nella_finestra(elenco + "\nstato 1")));
     }
 
     in_una_finestra finestra;
 };
 
-TEST_F(emulator, every_screen_starts_cleared_with_the_heading_on_top)
+TEST_F(emulator, the_first_screen_clears_the_window_and_its_scrollback)
 {
-    comincia_pulito(finestra.attendi(domanda), {std::string(riga_della_shell)});
+    finestra.attendi_lo_schermo(testi::schermo_della_quantita(0));
     if (!programma_windows()) {
-        // A terminal's scrollback is cleared too; Wine's console leaves the
-        // window's own alone.
+        // Wine's console leaves the window's own scrollback alone.
         for (const auto& riga : finestra.schermo_e_storia())
             EXPECT_EQ(riga.find(riga_della_shell), std::string::npos) << "left in the scrollback: " << riga;
     }
-
-    const auto caricamento = rispondi("2 Mario Rossi idraulico Anna Bianchi sarta");
-    comincia_pulito(caricamento, {"Quanti nominativi"});
-    EXPECT_EQ(caricamento.at(4), "        Caricamento dei dati :");
-
-    finestra.premi({"x"});
-    const auto visualizzazione = finestra.attendi(fine_visualizzazione);
-    comincia_pulito(visualizzazione, {"Caricamento", "        nome :", "Dati caricati"});
-    EXPECT_EQ(visualizzazione.at(4), "        Visualizzazione dei dati :");
-    const auto anna = dove(visualizzazione, "        Nome : Anna");
-    ASSERT_LT(anna + 2, std::ssize(visualizzazione)) << come_testo(visualizzazione);
-    EXPECT_EQ(visualizzazione[anna + 1], "        Cognome : Bianchi");
-    EXPECT_EQ(visualizzazione[anna + 2], "        Mestiere : sarta");
-
-    finestra.attendi_la_richiesta_di_un_tasto();
-    finestra.premi({"y"});
-    EXPECT_EQ(finestra.fine(), 1);
 }
 
+// The answer is echoed after the prompt, and the next one is typed
+// indented on the line below the message.
 TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
 {
-    finestra.attendi(domanda);
+    finestra.attendi(in_una_riga(testi::domanda));
     finestra.scrivi("1");
     finestra.premi({"Enter"});
-    auto schermo = finestra.attendi(rifiuto);
-    const auto risposta = dove(schermo, domanda + " 1");
-    ASSERT_LT(risposta + 1, std::ssize(schermo)) << come_testo(schermo);
-    EXPECT_EQ(schermo[risposta + 1], rifiuto);
-
-    // The next answer is typed indented, on the line after the message.
+    const std::string rifiutato = testi::schermo_della_quantita(0) + "1\n" + std::string(testi::rifiuto);
+    finestra.attendi_lo_schermo(rifiutato);
     finestra.scrivi("2");
-    schermo = finestra.attendi_che(
-        [&](const auto& righe) { return std::ssize(righe) > risposta + 2 && righe[risposta + 2] == "        2"; },
-        "the second answer below the message");
-    EXPECT_EQ(schermo[risposta + 1], rifiuto);
+    finestra.attendi_lo_schermo(rifiutato + "2");
     finestra.premi({"Enter"});
-    finestra.attendi("        nome :");
+    finestra.attendi_lo_schermo(std::string(testi::intestazione) + std::string(testi::caricamento)
+                                + std::string(testi::da_caricare) + "1\n" + std::string(testi::richiesta_nome));
 }
 
-// Words past the last person are no key press for the wait: it takes two
-// keys, one for each wait, to end the run.
-TEST_F(emulator, words_typed_with_the_last_answer_do_not_end_the_first_wait)
+struct digitato_in_anticipo : tabella::riga {
+    std::string risposte;
+    std::vector<std::string> tasti; // in the same burst
+};
+
+class typed_ahead : public emulator, public testing::WithParamInterface<digitato_in_anticipo> {};
+
+// Words past the last person, or a key typed before the wait began, are no
+// key press for the first wait. The key is typed in the same burst as the
+// last answer's Enter: Wine's console sees keys only when a read asks for
+// them, so a key typed later on its own would reach the wait first (see
+// "Wine's limits" in docs/platforms.md).
+TEST_P(typed_ahead, does_not_end_the_first_wait)
 {
-    ancora_in_attesa(rispondi("2 Mario Rossi idraulico Anna Bianchi sarta e altre parole ancora"));
-    una_pressione_per_attesa();
+    ancora_in_attesa(rispondi(GetParam().risposte, GetParam().tasti, 2));
+    un_tasto_per_attesa("x", persone_di_esempio);
 }
 
-// A key typed before the wait began is dropped, not taken as the press. It
-// is typed in the same burst as the last answer's Enter: Wine's console sees
-// keys only when a read asks for them, so a key typed later on its own
-// would reach the wait first (see "Wine's limits" in docs/platforms.md).
-TEST_F(emulator, a_key_typed_ahead_of_the_first_wait_does_not_end_it)
+INSTANTIATE_TEST_SUITE_P(emulator, typed_ahead,
+                         testing::Values(digitato_in_anticipo{{"words_with_the_last_answer"},
+                                                              risposte_in_una_riga + " e altre parole ancora",
+                                                              {"Enter"}},
+                                         digitato_in_anticipo{
+                                             {"a_key_after_the_last_answer"}, risposte_in_una_riga, {"Enter", "k"}}),
+                         testing::PrintToStringParamName());
+
+struct tasto : tabella::riga {
+    std::string nome_per_tmux;
+    // Wine's _getch returns no function key at all, where Windows' returns
+    // two codes; so no key wait under Wine can see one (see "Wine's limits"
+    // in docs/platforms.md).
+    bool sotto_wine = true;
+};
+
+class one_key : public emulator, public testing::WithParamInterface<tasto> {};
+
+// A plain key, Enter, an arrow or a function key: each is one press. An
+// arrow sends an escape sequence on POSIX and two codes on Windows, with the
+// prefix 0xE0; a function key sends another sequence, and on Windows the
+// prefix 0.
+TEST_P(one_key, ends_each_wait_as_one_press)
 {
-    finestra.attendi(domanda);
-    finestra.scrivi("2 Mario Rossi idraulico Anna Bianchi sarta");
-    finestra.premi({"Enter", "k"});
-    const auto caricamento = finestra.attendi(fine_caricamento);
-    finestra.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(caricamento);
-    una_pressione_per_attesa();
+    if (programma_windows() && !GetParam().sotto_wine)
+        GTEST_SKIP() << "Wine's _getch never returns this key";
+    rispondi(risposte_in_una_riga, {"Enter"}, 2);
+    un_tasto_per_attesa(GetParam().nome_per_tmux, persone_di_esempio);
 }
 
-TEST_F(emulator, an_arrow_key_ends_the_first_wait_as_one_press)
-{
-    rispondi("2 a b c d e f");
-    finestra.premi({"Up"});
-    const auto visualizzazione = finestra.attendi(fine_visualizzazione);
-    finestra.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(visualizzazione);
-    finestra.premi({"x"});
-    EXPECT_EQ(finestra.fine(), 1);
-}
-
-// What the shell writes next, standing for its prompt, starts a line of its own.
-TEST_F(emulator, a_plain_key_ends_the_run_with_status_1_and_the_prompt_below_the_last_line)
-{
-    rispondi("2 a b c d e f");
-    finestra.premi({"x"});
-    finestra.attendi(fine_visualizzazione);
-    finestra.attendi_la_richiesta_di_un_tasto();
-    finestra.premi({"q"});
-    EXPECT_EQ(finestra.fine(), 1);
-    const auto schermo = finestra.schermo();
-    const auto ultima = dove(schermo, fine_visualizzazione);
-    ASSERT_LT(ultima + 1, std::ssize(schermo)) << come_testo(schermo);
-    EXPECT_EQ(schermo[ultima + 1], "stato 1");
-}
+INSTANTIATE_TEST_SUITE_P(emulator, one_key,
+                         testing::Values(tasto{{"plain"}, "x"}, tasto{{"enter"}, "Enter"}, tasto{{"arrow_up"}, "Up"},
+                                         tasto{{"function_key_f5"}, "F5", false}),
+                         testing::PrintToStringParamName());
 
 // The transcript in a file, the keys still from the window: the file holds
 // the dialogue alone, with no clearing and no line break after the last key.
@@ -184,24 +151,25 @@ TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
     ASSERT_FALSE(cartella.percorso().empty());
     const auto trascrizione = (cartella.percorso() / "trascrizione").string();
     const in_una_finestra finestra({.uscita_su = trascrizione});
-    attendi_la_trascrizione(trascrizione, "caricare ? ");
+    attendi_la_trascrizione(trascrizione, testi::domanda);
     if (programma_windows()) {
         // Wine's console may start reading the keyboard only after the
         // program has written its first prompt to the file.
         finestra.attendi_la_richiesta_di_un_tasto();
     }
-    finestra.scrivi("2 Mario Rossi idraulico Anna Bianchi sarta");
+    finestra.scrivi(risposte_in_una_riga);
     finestra.premi({"Enter"});
-    attendi_la_trascrizione(trascrizione, "\n\tDati caricati!!");
+    attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});
-    attendi_la_trascrizione(trascrizione, "\n\tFine visualizzazione!!");
+    attendi_la_trascrizione(trascrizione, testi::fine_visualizzazione);
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"y"});
     EXPECT_EQ(finestra.fine(), 1);
     EXPECT_EQ(come_trascrizione(contenuto(trascrizione)), trascrizione_di_esempio);
     for (const auto& riga : finestra.schermo())
-        EXPECT_EQ(riga.find("Esercitazione"), std::string::npos) << "the dialogue reached the window: " << riga;
+        EXPECT_EQ(riga.find(in_una_riga(testi::intestazione)), std::string::npos)
+            << "the dialogue reached the window: " << riga;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 #include "comandi.hpp"
 #include "processo.hpp"
@@ -31,7 +30,9 @@ std::vector<std::string> righe(const std::string& testo)
 // The shell in the window: screenfuls of its own lines, the program (its
 // output to the file named second and its input from the file named third,
 // if they are), and the program's exit status where the shell's prompt
-// would go and in the file named first.
+// would go and in the file named first. Then it stays until the window is
+// closed, so that the window keeps the program's last screen as it was,
+// without tmux's note on a pane whose shell ended.
 constexpr std::string_view shell = R"(stato_in=$1
 uscita_su=$2
 ingresso_da=$3
@@ -43,9 +44,12 @@ if [ -n "$uscita_su" ]; then "$@" >"$uscita_su"; else "$@"; fi
 stato=$?
 echo "stato $stato"
 echo "$stato" >"$stato_in"
-exit $stato)";
+exec sleep 3600)";
 
 constexpr std::string_view sessione = "nominativi";
+
+// Each look at the window starts tmux: not too often.
+constexpr auto pausa_tra_due_sguardi = std::chrono::milliseconds(50);
 
 std::atomic<int> finestre_aperte{0};
 
@@ -57,6 +61,32 @@ std::string come_testo(const std::vector<std::string>& righe)
     for (const auto& riga : righe)
         testo += riga + "\n";
     return testo;
+}
+
+std::vector<std::string> come_nella_finestra(std::string_view testo)
+{
+    constexpr std::size_t tabulazione = 8;
+    std::vector<std::string> righe(1);
+    for (const char c : testo) {
+        if (c == '\n')
+            righe.emplace_back();
+        else if (c == '\t')
+            righe.back().append(tabulazione - righe.back().size() % tabulazione, ' ');
+        else
+            righe.back() += c;
+    }
+    for (auto& riga : righe)
+        riga.erase(riga.find_last_not_of(' ') + 1);
+    righe.resize(std::max<std::size_t>(righe.size(), righe_della_finestra));
+    return righe;
+}
+
+std::string in_una_riga(std::string_view testo)
+{
+    for (const auto& riga : come_nella_finestra(testo))
+        if (!riga.empty())
+            return riga;
+    return {};
 }
 
 in_una_finestra::in_una_finestra(const nella_finestra& come)
@@ -74,7 +104,7 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
         comando.push_back(parola);
 
     // A server of its own, with no configuration, that keeps the window
-    // after the shell ends, so that its last screen can be read.
+    // should the shell end all the same, so that its last screen can be read.
     std::vector<std::string> argomenti = {"start-server",
                                           ";",
                                           "set-option",
@@ -126,16 +156,15 @@ std::vector<std::string> in_una_finestra::schermo_e_storia() const
 std::vector<std::string> in_una_finestra::attendi_che(
     const std::function<bool(const std::vector<std::string>&)>& va_bene, std::string_view cosa) const
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    for (;;) {
-        auto mostrato = schermo();
-        if (va_bene(mostrato))
-            return mostrato;
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the window never showed " + std::string(cosa) + "; it showed:\n"
-                                     + come_testo(mostrato));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::vector<std::string> mostrato;
+    attendi_finche(
+        [&] {
+            mostrato = schermo();
+            return va_bene(mostrato);
+        },
+        [&] { return "the window never showed " + std::string(cosa) + "; it showed:\n" + come_testo(mostrato); }, {},
+        pausa_tra_due_sguardi);
+    return mostrato;
 }
 
 std::vector<std::string> in_una_finestra::attendi(std::string_view testo) const
@@ -146,6 +175,12 @@ std::vector<std::string> in_una_finestra::attendi(std::string_view testo) const
                                [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
         },
         testo);
+}
+
+std::vector<std::string> in_una_finestra::attendi_lo_schermo(std::string_view testo) const
+{
+    const auto atteso = come_nella_finestra(testo);
+    return attendi_che([&](const auto& schermo) { return schermo == atteso; }, "this screen:\n" + come_testo(atteso));
 }
 
 void in_una_finestra::attendi_la_richiesta_di_un_tasto() const
@@ -200,14 +235,13 @@ bool in_una_finestra::ancora_in_corso() const
 
 int in_una_finestra::fine() const
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    for (;;) {
-        std::ifstream file(cartella_ + "/stato");
-        std::string stato;
-        if (std::getline(file, stato) && file.good())
-            return std::stoi(stato);
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the program did not end; the window shows:\n" + come_testo(schermo()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::string stato;
+    attendi_finche(
+        [&] {
+            std::ifstream file(cartella_ + "/stato");
+            return std::getline(file, stato) && file.good();
+        },
+        [&] { return "the program did not end; the window shows:\n" + come_testo(schermo()); }, {},
+        pausa_tra_due_sguardi);
+    return std::stoi(stato);
 }

@@ -34,6 +34,9 @@ public:
                                          std::string_view cosa) const;
     // Returns the screen once some line of it holds the text.
     std::vector<std::string> attendi(std::string_view testo) const;
+    // Returns the screen once it is exactly what the text, written from a
+    // cleared screen, shows (see come_nella_finestra).
+    std::vector<std::string> attendi_lo_schermo(std::string_view testo) const;
     // Returns once the window's terminal takes single keys unechoed, as it
     // does while the program waits for one key. Wine's console takes keys
     // so for as long as it runs, so under Wine this waits for the console only.
@@ -59,6 +62,16 @@ private:
 
 // The lines one under the other, for messages.
 std::string come_testo(const std::vector<std::string>& righe);
+
+// What the window shows of a text written from the top of a cleared screen:
+// its lines, each tab taken to the next of every eighth column, without the
+// blanks that end a line (tmux shows none), then empty lines down to the
+// window's last. The texts of these tests are never wider or longer than it.
+std::vector<std::string> come_nella_finestra(std::string_view testo);
+
+// The line the window shows for a text of the dialogue that has one line
+// (line breaks around it aside), such as the heading or a prompt.
+std::string in_una_riga(std::string_view testo);
 
 // What the shell writes before the program starts, on lines of their own.
 inline constexpr std::string_view riga_della_shell = "riga della shell";

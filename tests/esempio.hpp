@@ -1,21 +1,32 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "comandi.hpp"
+#include "processo.hpp"
+#include "testi.hpp"
 
 // The smallest whole run, as a script would drive it: two persons' answers
 // in one go, and everything the program writes for them, byte for byte.
 inline const std::string risposte_di_esempio = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
 
-inline const std::string trascrizione_di_esempio =
-    "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-    "\n\tQuanti nominativi vuoi caricare ? "
-    "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-    "\n\tCaricamento dei dati : \n\n"
-    "\n\tNominativo n. 1\n\tnome : \tcognome : \tmestiere : "
-    "\n\tNominativo n. 2\n\tnome : \tcognome : \tmestiere : "
-    "\n\tDati caricati!!"
-    "\n\t\tEsercitazione laboratorio : traccia 1\n\n"
-    "\n\tVisualizzazione dei dati : \n\n"
-    "\n\n\tNominativo n. 1\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico"
-    "\n\n\tNominativo n. 2\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta"
-    "\n\n\tFine visualizzazione!!";
+inline const std::vector<testi::persona> persone_di_esempio = {
+    {"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}};
+
+inline const std::string trascrizione_di_esempio = testi::trascrizione(0, persone_di_esempio);
+
+// The program at that path, not the build's own, runs the example through
+// pipes: the whole transcript, nothing on standard error, status 1.
+inline void corre_l_esempio(const std::filesystem::path& eseguibile)
+{
+    const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", eseguibile);
+    ASSERT_EQ(programma(), eseguibile.string());
+    const auto run = esegui(risposte_di_esempio);
+    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
+    EXPECT_EQ(run.errore, "");
+    EXPECT_EQ(run.stato, 1);
+}

@@ -4,80 +4,108 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
+#include "comandi.hpp"
+#include "confronto.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
 
 namespace {
 
-const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
-const std::string domanda = "\n\tQuanti nominativi vuoi caricare ? ";
 // Two billion persons and no words: a program that went on past a failed
 // write would loop over all of them, far beyond the tests' time limit.
 const std::string due_miliardi = "2000000000\n";
 
-struct uscita_guasta {
-    const char* nome;
+struct uscita_guasta : tabella::riga {
     std::string ingresso;
     avvio come;
     std::string causa;
 };
-
-void PrintTo(const uscita_guasta& u, std::ostream* os)
-{
-    *os << u.nome;
-}
 
 class uscita_impossibile : public testing::TestWithParam<uscita_guasta> {};
 
 TEST_P(uscita_impossibile, ends_with_status_4_and_one_line_naming_the_cause)
 {
     const auto& caso = GetParam();
+    if (caso.come.limite_file && programma_windows())
+        GTEST_SKIP() << "Windows has no limit on the size of the files a program writes";
     const auto run = esegui(caso.ingresso, caso.come);
+    if (caso.come.uscita_su && std::filesystem::is_regular_file(*caso.come.uscita_su))
+        std::filesystem::remove(*caso.come.uscita_su);
     EXPECT_EQ(run.stato, 4);
     EXPECT_EQ(run.errore, "nominativi: impossibile scrivere sullo standard output: " + caso.causa + "\n");
     EXPECT_EQ(run.uscita, "");
 }
 
+const std::string file_limitato = testing::TempDir() + "limitato-" + std::to_string(::getpid());
+
 INSTANTIATE_TEST_SUITE_P(
     output, uscita_impossibile,
     testing::Values(
         uscita_guasta{
-            "full_disk_large_count", due_miliardi, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
-        uscita_guasta{
-            "full_disk_small_run", risposte_di_esempio, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
-        uscita_guasta{"closed_large_count", due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
-        uscita_guasta{"closed_small_run", risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+            {"full_disk_large_count"}, due_miliardi, {.uscita_su = "/dev/full"}, "spazio esaurito sul dispositivo"},
+        uscita_guasta{{"full_disk_small_run"},
+                      risposte_di_esempio,
+                      {.uscita_su = "/dev/full"},
+                      "spazio esaurito sul dispositivo"},
+        uscita_guasta{{"closed_large_count"}, due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
+        uscita_guasta{{"closed_small_run"}, risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"},
+        // `ulimit -f` in a shell that ignores SIGXFSZ: past the limit a write
+        // fails (EFBIG) instead of killing the program.
+        uscita_guasta{{"file_size_limit_reached"},
+                      due_miliardi,
+                      {.limite_file = 4096, .uscita_su = file_limitato, .segnali_ignorati = {SIGXFSZ}},
+                      "file troppo grande"}),
+    testing::PrintToStringParamName());
 
-class tubo_rotto : public testing::TestWithParam<bool> {};
+struct lettore_che_se_ne_va : tabella::riga {
+    avvio come;
+    std::size_t letti; // the bytes the reader takes before it goes
+};
 
-// `nominativi < answers | head -c 100`, also from a shell that ignores SIGPIPE.
+class tubo_rotto : public testing::TestWithParam<lettore_che_se_ne_va> {};
+
+// `nominativi < answers | head -c 100`, also from a shell that ignores
+// SIGPIPE or starts its jobs with it blocked.
 TEST_P(tubo_rotto, ends_the_program_at_once_and_quietly)
 {
-    processo p({.sigpipe_ignorato = GetParam()});
-    const auto run = p.fine(due_miliardi, 100);
+    const auto& caso = GetParam();
+    processo p(caso.come);
+    const auto run = p.fine(due_miliardi, caso.letti);
     EXPECT_EQ(run.stato, 128 + SIGPIPE);
     // On POSIX it dies of SIGPIPE itself, which a parent that asks how its
     // child ended can tell from exit(141). Windows has no signals: there the
     // number is all there is.
     EXPECT_EQ(run.per_un_segnale, !programma_windows());
     EXPECT_EQ(run.errore, "");
-    // The first bytes of the transcript, as many as the reader took: fewer
-    // characters for a Windows program, once its CR LF are read as line breaks.
-    const std::string inizio = intestazione + domanda + intestazione;
-    EXPECT_EQ(run.uscita, inizio.substr(0, programma_windows() ? run.uscita.size() : 100));
+    // The transcript's first bytes, as many as the reader took: of a Windows
+    // program, which writes each line break as CR LF, fewer characters.
+    const std::string testo = testi::schermo_della_quantita(0) + testi::schermo_del_caricamento(caso.letti / 40 + 1);
+    const std::string scritto = programma_windows() ? con_cr_lf(testo) : testo;
+    EXPECT_TRUE(stesso_testo(run.uscita, come_trascrizione(scritto.substr(0, caso.letti))));
+    // Nothing of the count, or of what was written, is held on to.
+    if (memoria_misurabile()) {
+        EXPECT_LT(run.picco_kb, 16 * 1024);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(reader_goes_away, tubo_rotto, testing::Bool(),
-                         [](const auto& info) { return info.param ? "sigpipe_ignored" : "sigpipe_default"; });
+INSTANTIATE_TEST_SUITE_P(
+    reader_goes_away, tubo_rotto,
+    testing::Values(lettore_che_se_ne_va{{"sigpipe_default"}, {}, 100},
+                    lettore_che_se_ne_va{{"sigpipe_ignored"}, {.segnali_ignorati = {SIGPIPE}}, 100},
+                    lettore_che_se_ne_va{{"sigpipe_blocked"}, {.segnali_bloccati = {SIGPIPE}}, 100},
+                    lettore_che_se_ne_va{{"after_five_megabytes"}, {}, 5'000'000}),
+    testing::PrintToStringParamName());
 
 TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
 {
     const auto run = esegui("", {.ingresso_da = testing::TempDir()});
     EXPECT_EQ(run.stato, 2);
-    EXPECT_EQ(run.uscita, intestazione + domanda + "\n");
+    EXPECT_EQ(run.uscita, testi::trascrizione_senza_numero(0));
     if (programma_windows()) {
         // Windows has no directories as standard input; under Wine the cause is a plain error number.
         EXPECT_TRUE(run.errore.starts_with("nominativi: impossibile leggere lo standard input (")) << run.errore;

@@ -21,6 +21,7 @@
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
+#include "tabella.hpp"
 
 namespace fs = std::filesystem;
 
@@ -114,36 +115,48 @@ risposta dal_pacchetto_debian(const fs::path& dove)
     return estrai(pacchetto, dove / "radice");
 }
 
-struct caso {
-    const char* nome;
+// A folder of its own for each test, gone afterwards.
+class in_una_cartella : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(dove_.percorso().empty()); }
+    const fs::path& dove() const { return dove_.percorso(); }
+
+    // The build folder's package, made in the test's folder with cpack's
+    // command line starting with `prima` (variables to set, say).
+    void crea_il_pacchetto(const std::string& prima = "")
+    {
+        risposta r;
+        pacchetto_ = crea_pacchetto(dove(), r, cartella_di_build, prima);
+        ASSERT_FALSE(pacchetto_.empty()) << r.testo;
+    }
+    const fs::path& pacchetto() const { return pacchetto_; }
+
+private:
+    cartella_temporanea dove_;
+    fs::path pacchetto_;
+};
+
+struct caso : tabella::riga {
     disposizione disponi;
     std::string prefisso;           // where bin/ and share/ land, under the root
     std::set<std::string> solo_qui; // what this way alone installs, under the root
 };
 
-void PrintTo(const caso& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
-class installed : public testing::TestWithParam<caso> {
+class installed : public in_una_cartella, public testing::WithParamInterface<caso> {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(dove_.percorso().empty());
-        const auto fatto = GetParam().disponi(dove_.percorso());
+        ASSERT_NO_FATAL_FAILURE(in_una_cartella::SetUp());
+        const auto fatto = GetParam().disponi(dove());
         ASSERT_EQ(fatto.stato, 0) << fatto.testo;
     }
 
-    fs::path radice() const { return dove_.percorso() / "radice"; }
+    fs::path radice() const { return dove() / "radice"; }
     // Where a file the rules install under the prefix has landed.
     fs::path installato(const std::string& sotto_il_prefisso) const
     {
         return radice() / (GetParam().prefisso + sotto_il_prefisso);
     }
-
-private:
-    cartella_temporanea dove_;
 };
 
 const std::string programma_installato = "bin/nominativi";
@@ -165,12 +178,7 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
     EXPECT_EQ(pagina.testo, contenuto(fs::path(cartella_di_build) / "man/nominativi.1"));
 
     // The installed program, not the one in the build folder, runs the dialogue.
-    const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", installato(programma_installato));
-    ASSERT_EQ(programma(), installato(programma_installato).string());
-    const auto run = esegui(risposte_di_esempio);
-    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
-    EXPECT_EQ(run.errore, "");
-    EXPECT_EQ(run.stato, 1);
+    corre_l_esempio(installato(programma_installato));
 }
 
 // The paragraphs of a file in Debian's control syntax, each a map from field
@@ -270,9 +278,9 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
 
 INSTANTIATE_TEST_SUITE_P(
     ways, installed,
-    testing::Values(caso{"cmake_install", con_cmake_install, "", {}},
-                    caso{"debian_package", dal_pacchetto_debian, "usr/", {"usr/share/lintian/overrides/nominativi"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    testing::Values(caso{{"cmake_install"}, con_cmake_install, "", {}},
+                    caso{{"debian_package"}, dal_pacchetto_debian, "usr/", {"usr/share/lintian/overrides/nominativi"}}),
+    testing::PrintToStringParamName());
 
 // The Debian architecture the package is for: the cross-built one, or this machine's.
 std::string architettura()
@@ -298,19 +306,17 @@ std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
     return nomi;
 }
 
-TEST(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program_stripped)
+using debian_package = in_una_cartella;
+
+TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program_stripped)
 {
 #ifdef NOMINATIVI_SANITIZZATO
     GTEST_SKIP() << "a sanitized build links the sanitizers' runtimes too";
 #endif
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
-    risposta r;
-    const auto pacchetto = crea_pacchetto(dove.percorso(), r);
-    ASSERT_FALSE(pacchetto.empty()) << r.testo;
-    EXPECT_EQ(pacchetto.filename().string(), "nominativi_" + versione + "_" + architettura() + ".deb");
+    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
+    EXPECT_EQ(pacchetto().filename().string(), "nominativi_" + versione + "_" + architettura() + ".deb");
 
-    const auto campo = [&](const char* nome) { return comando("dpkg-deb -f " + tra_apici(pacchetto) + " " + nome); };
+    const auto campo = [&](const char* nome) { return comando("dpkg-deb -f " + tra_apici(pacchetto()) + " " + nome); };
     EXPECT_EQ(campo("Package").testo, "nominativi\n");
     EXPECT_EQ(campo("Version").testo, versione + "\n");
     EXPECT_EQ(campo("Architecture").testo, architettura() + "\n");
@@ -322,13 +328,13 @@ TEST(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program
     // installed here beside this machine's own (scripts/test installs them),
     // they are all apt needs to install the package.
     const auto installazione =
-        comando("LC_ALL=C apt-get install --simulate --no-install-recommends " + tra_apici(pacchetto));
+        comando("LC_ALL=C apt-get install --simulate --no-install-recommends " + tra_apici(pacchetto()));
     EXPECT_EQ(installazione.stato, 0) << installazione.testo;
     EXPECT_NE(installazione.testo.find("\n0 upgraded, 1 newly installed, 0 to remove"), std::string::npos)
         << installazione.testo;
 
-    ASSERT_EQ(estrai(pacchetto, dove.percorso() / "radice").stato, 0);
-    const auto sezioni = comando("readelf -S -W " + tra_apici(dove.percorso() / "radice/usr/bin/nominativi"));
+    ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
+    const auto sezioni = comando("readelf -S -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(sezioni.stato, 0) << sezioni.testo;
     EXPECT_NE(sezioni.testo.find(".text"), std::string::npos);
     // Symbols, and the compiler's note of its own version, are left out as Debian's packaging leaves them.
@@ -336,21 +342,17 @@ TEST(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program
         EXPECT_EQ(sezioni.testo.find(sezione), std::string::npos) << sezione << " left in the packaged program";
 }
 
-TEST(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
+TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 {
 #ifdef NOMINATIVI_SANITIZZATO
     GTEST_SKIP() << "a sanitized build is not fortified and links the sanitizers' runtimes";
 #endif
     if (!NOMINATIVI_OTTIMIZZATO && !architettura_incrociata) // the presets' builds are optimised
         GTEST_SKIP() << "only an optimised build is fortified";
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
-    risposta r;
-    const auto pacchetto = crea_pacchetto(dove.percorso(), r);
-    ASSERT_FALSE(pacchetto.empty()) << r.testo;
+    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
 
     // Info tags shown too: lintian's hardening tags are info tags.
-    const auto lintian = comando("lintian --pedantic --display-info " + tra_apici(pacchetto));
+    const auto lintian = comando("lintian --pedantic --display-info " + tra_apici(pacchetto()));
     EXPECT_EQ(lintian.stato, 0) << lintian.testo;
     std::istringstream righe(lintian.testo);
     for (std::string riga; std::getline(righe, riga);) {
@@ -362,18 +364,14 @@ TEST(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
     }
 }
 
-TEST(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
+TEST_F(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
 {
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
-    risposta r;
-    const auto pacchetto = crea_pacchetto(dove.percorso(), r);
-    ASSERT_FALSE(pacchetto.empty()) << r.testo;
-    ASSERT_EQ(estrai(pacchetto, dove.percorso() / "radice").stato, 0);
+    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
+    ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
 
     // Its exit status also counts what the platform cannot give every program
     // (control-flow marking, which Debian 12's C start files lack): the lines say more.
-    const auto controllo = comando("hardening-check " + tra_apici(dove.percorso() / "radice/usr/bin/nominativi"));
+    const auto controllo = comando("hardening-check " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     for (const auto* riga : {"\n Position Independent Executable: yes\n", "\n Stack protected: yes\n",
                              "\n Read-only relocations: yes\n", "\n Immediate binding: yes\n"})
         EXPECT_NE(controllo.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << controllo.testo;
@@ -394,13 +392,11 @@ std::string configura(const fs::path& build)
 
 // Two packages built from the same sources in two folders of their own, as
 // docs/packaging.md builds it, with the same SOURCE_DATE_EPOCH.
-TEST(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
+TEST_F(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
 {
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
     std::vector<std::string> pacchetti;
     for (const auto* cartella : {"prima", "seconda"}) {
-        const auto build = dove.percorso() / cartella;
+        const auto build = dove() / cartella;
         const auto fatta =
             comando(configura(build) + " && " + tra_apici(NOMINATIVI_CMAKE) + " --build " + tra_apici(build));
         ASSERT_EQ(fatta.stato, 0) << fatta.testo;
@@ -414,27 +410,17 @@ TEST(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
 }
 
 // The date every file in the package carries: SOURCE_DATE_EPOCH's, else the release's.
-struct datazione {
-    const char* nome;
+struct datazione : tabella::riga {
     std::string ambiente; // set before cpack
     long long secondi;
 };
 
-void PrintTo(const datazione& d, std::ostream* os)
-{
-    *os << d.nome;
-}
-
-class package_dates : public testing::TestWithParam<datazione> {};
+class package_dates : public in_una_cartella, public testing::WithParamInterface<datazione> {};
 
 TEST_P(package_dates, are_the_same_for_every_file)
 {
     const auto& d = GetParam();
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
-    risposta r;
-    const auto pacchetto = crea_pacchetto(dove.percorso(), r, cartella_di_build, d.ambiente);
-    ASSERT_FALSE(pacchetto.empty()) << r.testo;
+    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto(d.ambiente));
 
     // GNU tar's long listing: permissions, owner, size, date, time, name.
     const std::time_t quando = d.secondi;
@@ -444,7 +430,7 @@ TEST_P(package_dates, are_the_same_for_every_file)
     data_e_ora << ' ' << std::put_time(&utc, "%Y-%m-%d %H:%M:%S") << ' ';
     for (const auto* parte : {"--fsys-tarfile", "--ctrl-tarfile"}) {
         const auto elenco =
-            comando("dpkg-deb " + std::string(parte) + " " + tra_apici(pacchetto) + " | tar -tv --full-time --utc");
+            comando("dpkg-deb " + std::string(parte) + " " + tra_apici(pacchetto()) + " | tar -tv --full-time --utc");
         ASSERT_EQ(elenco.stato, 0) << elenco.testo;
         std::istringstream righe(elenco.testo);
         int file = 0;
@@ -454,26 +440,20 @@ TEST_P(package_dates, are_the_same_for_every_file)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(from, package_dates,
-                         testing::Values(datazione{"source_date_epoch", "SOURCE_DATE_EPOCH=1700000000", 1700000000},
-                                         datazione{"the_release", "env -u SOURCE_DATE_EPOCH",
-                                                   secondi_dal_1970(giorno_di_rilascio())}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    from, package_dates,
+    testing::Values(datazione{{"source_date_epoch"}, "SOURCE_DATE_EPOCH=1700000000", 1700000000},
+                    datazione{{"the_release"}, "env -u SOURCE_DATE_EPOCH", secondi_dal_1970(giorno_di_rilascio())}),
+    testing::PrintToStringParamName());
 
 // The sources as they are, with CHANGELOG.md changed, configured on their
 // own: the configuration must stop and say why.
-struct changelog_sbagliato {
-    const char* nome;
+struct changelog_sbagliato : tabella::riga {
     std::string da, a;     // the release's heading replaced with
     std::string messaggio; // part of what configuring says
 };
 
-void PrintTo(const changelog_sbagliato& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
-class changelog : public testing::TestWithParam<changelog_sbagliato> {};
+class changelog : public in_una_cartella, public testing::WithParamInterface<changelog_sbagliato> {};
 
 // The words of the text, one space between each two.
 std::string parole_di(const std::string& testo)
@@ -488,9 +468,7 @@ std::string parole_di(const std::string& testo)
 TEST_P(changelog, without_a_proper_entry_for_the_release_stops_the_configuration)
 {
     const auto& c = GetParam();
-    const cartella_temporanea dove;
-    ASSERT_FALSE(dove.percorso().empty());
-    const auto copia = dove.percorso() / "sorgenti";
+    const auto copia = dove() / "sorgenti";
     fs::create_directory(copia);
     for (const auto& voce : fs::directory_iterator(sorgenti)) {
         const auto nome = voce.path().filename().string();
@@ -513,29 +491,30 @@ TEST_P(changelog, without_a_proper_entry_for_the_release_stops_the_configuration
 
 const std::string intestazione_del_rilascio = "## " + versione + " — " + data_di_rilascio + "\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, changelog,
-    testing::Values(changelog_sbagliato{"another_version_on_top", intestazione_del_rilascio, "## 99.0.0 — 2030-01-01\n",
-                                        "CHANGELOG.md has no entry for version " + versione},
-                    changelog_sbagliato{"no_date", intestazione_del_rilascio, "## " + versione + "\n",
-                                        "CHANGELOG.md has no entry for version " + versione},
-                    changelog_sbagliato{"a_day_that_does_not_exist", intestazione_del_rilascio,
-                                        "## " + versione + " — 2027-02-29\n", "2027-02-29 is not a date"},
-                    changelog_sbagliato{"an_older_heading_malformed", intestazione_del_rilascio,
-                                        intestazione_del_rilascio + "\n- x\n\n## 0.9 of 2026-01-01\n",
-                                        "'## 0.9 of 2026-01-01' is not a heading"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(cases, changelog,
+                         testing::Values(changelog_sbagliato{{"another_version_on_top"},
+                                                             intestazione_del_rilascio,
+                                                             "## 99.0.0 — 2030-01-01\n",
+                                                             "CHANGELOG.md has no entry for version " + versione},
+                                         changelog_sbagliato{{"no_date"},
+                                                             intestazione_del_rilascio,
+                                                             "## " + versione + "\n",
+                                                             "CHANGELOG.md has no entry for version " + versione},
+                                         changelog_sbagliato{{"a_day_that_does_not_exist"},
+                                                             intestazione_del_rilascio,
+                                                             "## " + versione + " — 2027-02-29\n",
+                                                             "2027-02-29 is not a date"},
+                                         changelog_sbagliato{
+                                             {"an_older_heading_malformed"},
+                                             intestazione_del_rilascio,
+                                             intestazione_del_rilascio + "\n- x\n\n## 0.9 of 2026-01-01\n",
+                                             "'## 0.9 of 2026-01-01' is not a heading"}),
+                         testing::PrintToStringParamName());
 
 // Each renderer must have nothing to say about the page.
-struct lettore {
-    const char* nome;
+struct lettore : tabella::riga {
     std::string riga; // whatever it prints is a warning
 };
-
-void PrintTo(const lettore& l, std::ostream* os)
-{
-    *os << l.nome;
-}
 
 class manual_page : public testing::TestWithParam<lettore> {};
 
@@ -546,11 +525,11 @@ TEST_P(manual_page, renders_without_warnings)
     EXPECT_EQ(r.testo, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(renderers, manual_page,
-                         testing::Values(lettore{"groff", "groff -man -ww -z " + tra_apici(NOMINATIVI_MANUALE)},
-                                         lettore{"man", "{ man --warnings -l " + tra_apici(NOMINATIVI_MANUALE)
-                                                            + " >/dev/null; }"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    renderers, manual_page,
+    testing::Values(lettore{{"groff"}, "groff -man -ww -z " + tra_apici(NOMINATIVI_MANUALE)},
+                    lettore{{"man"}, "{ man --warnings -l " + tra_apici(NOMINATIVI_MANUALE) + " >/dev/null; }"}),
+    testing::PrintToStringParamName());
 
 // The page's footer, as man shows it, names this release and its date.
 TEST(manual_page, names_the_release_and_its_date)

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,15 +18,17 @@
 
 namespace {
 
-[[noreturn]] void errore_di_sistema(const char* cosa)
-{
-    throw std::system_error(errno, std::generic_category(), cosa);
-}
-
 void tubo(int estremi[2])
 {
     if (::pipe2(estremi, O_CLOEXEC) != 0)
         errore_di_sistema("pipe2");
+}
+
+void chiudi(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 bool leggi_da(int& fd, std::string& dove)
@@ -38,18 +41,8 @@ bool leggi_da(int& fd, std::string& dove)
     }
     if (letti < 0 && errno == EINTR)
         return true;
-    ::close(fd);
-    fd = -1;
+    chiudi(fd);
     return false;
-}
-
-int millisecondi_rimasti(std::chrono::steady_clock::time_point scadenza)
-{
-    const auto resto =
-        std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
-    if (resto.count() <= 0)
-        throw std::runtime_error("the program did not answer in time");
-    return static_cast<int>(resto.count());
 }
 
 bool nota_del_lanciatore(std::string_view riga)
@@ -81,6 +74,58 @@ std::string errori_del_programma(const std::string& tutti)
 }
 
 } // namespace
+
+void errore_di_sistema(const char* cosa)
+{
+    throw std::system_error(errno, std::generic_category(), cosa);
+}
+
+void attendi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega,
+                    std::span<pollfd> da_guardare, std::chrono::milliseconds pausa)
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
+    while (!fatto()) {
+        if (std::chrono::steady_clock::now() > scadenza)
+            throw std::runtime_error(spiega());
+        if (::poll(da_guardare.data(), da_guardare.size(), static_cast<int>(pausa.count())) < 0 && errno != EINTR)
+            errore_di_sistema("poll");
+    }
+}
+
+pid_t in_una_sessione_nuova(int ingresso, int uscita, int errore)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        errore_di_sistema("fork");
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(ingresso, STDIN_FILENO);
+        ::dup2(uscita, STDOUT_FILENO);
+        ::dup2(errore, STDERR_FILENO);
+    }
+    return pid;
+}
+
+void diventa_il_programma(std::vector<char*>& comando, const std::vector<int>& ignorati,
+                          const std::vector<int>& bloccati, char** ambiente)
+{
+    // Whatever these tests inherited (a script run in the background, say,
+    // leaves SIGINT and SIGQUIT ignored), as a shell starts a job.
+    for (int segnale = 1; segnale < NSIG; ++segnale)
+        ::signal(segnale, SIG_DFL);
+    for (const int segnale : ignorati)
+        ::signal(segnale, SIG_IGN);
+    sigset_t maschera;
+    sigemptyset(&maschera);
+    for (const int segnale : bloccati)
+        sigaddset(&maschera, segnale);
+    ::sigprocmask(SIG_SETMASK, &maschera, nullptr);
+    if (ambiente)
+        ::execve(comando[0], comando.data(), ambiente);
+    else
+        ::execv(comando[0], comando.data());
+    ::_exit(127);
+}
 
 // A Windows program writes its standard output and error in text mode, each
 // line break as CR LF. This is the one place where the text of such a program is
@@ -171,30 +216,23 @@ processo::processo(const avvio& come)
     }
     auto envp = puntatori(ambiente);
 
-    pid_ = ::fork();
-    if (pid_ < 0)
-        errore_di_sistema("fork");
+    pid_ = in_una_sessione_nuova(in[0], out[1], err[1]);
     if (pid_ == 0) {
-        ::setsid();
-        ::dup2(in[0], STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
         if (come.ingresso_da)
             ::dup2(::open(come.ingresso_da->c_str(), O_RDONLY), STDIN_FILENO);
         if (come.uscita_su)
-            ::dup2(::open(come.uscita_su->c_str(), O_WRONLY), STDOUT_FILENO);
+            ::dup2(::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
         if (come.uscita_chiusa)
             ::close(STDOUT_FILENO);
-        ::signal(SIGPIPE, come.sigpipe_ignorato ? SIG_IGN : SIG_DFL);
-        if (come.limite_memoria) {
-            const rlimit limite{*come.limite_memoria, *come.limite_memoria};
-            ::setrlimit(RLIMIT_AS, &limite);
-        }
-        if (come.ambiente)
-            ::execve(argv[0], argv.data(), envp.data());
-        else
-            ::execv(argv[0], argv.data());
-        ::_exit(127);
+        const auto limita = [](auto risorsa, std::optional<rlim_t> limite) {
+            if (limite) {
+                const rlimit fino_a{*limite, *limite};
+                ::setrlimit(risorsa, &fino_a);
+            }
+        };
+        limita(RLIMIT_AS, come.limite_memoria);
+        limita(RLIMIT_FSIZE, come.limite_file);
+        diventa_il_programma(argv, come.segnali_ignorati, come.segnali_bloccati, come.ambiente ? envp.data() : nullptr);
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -208,9 +246,8 @@ processo::processo(const avvio& come)
 
 processo::~processo()
 {
-    for (int fd : {ingresso_, uscita_, errore_})
-        if (fd >= 0)
-            ::close(fd);
+    for (int* fd : {&ingresso_, &uscita_, &errore_})
+        chiudi(*fd);
     if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -233,54 +270,51 @@ void processo::scrivi(std::string_view testo)
 
 std::string processo::leggi_fino_a(std::string_view fine)
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while (!come_trascrizione(letto_).ends_with(fine)) {
-        pollfd pronto{uscita_, POLLIN, 0};
-        if (::poll(&pronto, 1, millisecondi_rimasti(scadenza)) > 0 && !leggi_da(uscita_, letto_))
-            throw std::runtime_error("output ended before: " + std::string(fine));
-    }
+    pollfd pronto{uscita_, POLLIN, 0};
+    attendi_finche(
+        [&] {
+            if (pronto.revents && !leggi_da(uscita_, letto_))
+                throw std::runtime_error("output ended before: " + std::string(fine));
+            return come_trascrizione(letto_).ends_with(fine);
+        },
+        [&] { return "the program never wrote: " + std::string(fine) + "\nit wrote: " + come_trascrizione(letto_); },
+        {&pronto, 1});
     return come_trascrizione(letto_);
 }
 
 esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_uscita)
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    if (resto.empty()) {
-        ::close(ingresso_);
-        ingresso_ = -1;
-    }
-    while (uscita_ >= 0 || errore_ >= 0) {
-        pollfd attesi[3] = {{ingresso_, POLLOUT, 0}, {uscita_, POLLIN, 0}, {errore_, POLLIN, 0}};
-        if (::poll(attesi, 3, millisecondi_rimasti(scadenza)) < 0 && errno != EINTR)
-            errore_di_sistema("poll");
-        if (attesi[0].revents) {
-            const auto scritti = ::write(ingresso_, resto.data(), resto.size());
-            if (scritti > 0)
-                resto.remove_prefix(static_cast<std::size_t>(scritti));
-            if ((scritti < 0 && errno != EAGAIN && errno != EINTR) || resto.empty()) {
-                ::close(ingresso_);
-                ingresso_ = -1;
+    if (resto.empty())
+        chiudi(ingresso_);
+    std::array<pollfd, 3> attesi{};
+    attendi_finche(
+        [&] {
+            if (attesi[0].revents) {
+                const auto scritti = ::write(ingresso_, resto.data(), resto.size());
+                if (scritti > 0)
+                    resto.remove_prefix(static_cast<std::size_t>(scritti));
+                if ((scritti < 0 && errno != EAGAIN && errno != EINTR) || resto.empty())
+                    chiudi(ingresso_);
             }
-        }
-        if (attesi[1].revents)
-            leggi_da(uscita_, letto_);
-        if (attesi[2].revents)
-            leggi_da(errore_, errori_);
-        if (massimo_uscita && uscita_ >= 0 && letto_.size() >= *massimo_uscita) {
-            letto_.resize(*massimo_uscita);
-            ::close(uscita_);
-            uscita_ = -1;
-        }
-    }
-    if (ingresso_ >= 0) {
-        ::close(ingresso_);
-        ingresso_ = -1;
-    }
+            if (attesi[1].revents)
+                leggi_da(uscita_, letto_);
+            if (attesi[2].revents)
+                leggi_da(errore_, errori_);
+            if (massimo_uscita && uscita_ >= 0 && letto_.size() >= *massimo_uscita) {
+                letto_.resize(*massimo_uscita);
+                chiudi(uscita_);
+            }
+            // A closed descriptor (-1) is left out of the next poll.
+            attesi = {pollfd{ingresso_, POLLOUT, 0}, pollfd{uscita_, POLLIN, 0}, pollfd{errore_, POLLIN, 0}};
+            return uscita_ < 0 && errore_ < 0;
+        },
+        [] { return std::string("the program's output did not end in time"); }, attesi);
+    chiudi(ingresso_);
     esito finito{come_trascrizione(std::move(letto_)), errori_del_programma(errori_)};
     int stato = 0;
     rusage uso{};
-    while (::wait4(pid_, &stato, WNOHANG, &uso) == 0)
-        ::poll(nullptr, 0, std::min(10, millisecondi_rimasti(scadenza)));
+    attendi_finche([&] { return ::wait4(pid_, &stato, WNOHANG, &uso) != 0; },
+                   [] { return std::string("the program did not end in time"); });
     pid_ = -1;
     finito.stato = WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
     finito.per_un_segnale = WIFSIGNALED(stato);
@@ -296,13 +330,12 @@ esito esegui(std::string_view ingresso, const avvio& come)
 
 void attendi_la_trascrizione(const std::string& file, std::string_view fine)
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    for (;;) {
-        std::ifstream scritto(file, std::ios::binary);
-        if (come_trascrizione({std::istreambuf_iterator<char>(scritto), {}}).ends_with(fine))
-            return;
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the transcript never ended with: " + std::string(fine));
-        ::poll(nullptr, 0, 10);
-    }
+    std::string scritto;
+    attendi_finche(
+        [&] {
+            std::ifstream dentro(file, std::ios::binary);
+            scritto = come_trascrizione({std::istreambuf_iterator<char>(dentro), {}});
+            return scritto.ends_with(fine);
+        },
+        [&] { return "the transcript never ended with: " + std::string(fine) + "\nit holds: " + scritto; });
 }

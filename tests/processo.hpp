@@ -1,10 +1,13 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +18,15 @@ struct avvio {
     std::vector<std::string> argomenti = {};               // after the program's name
     std::optional<std::vector<std::string>> ambiente = {}; // the caller's when unset
     std::optional<rlim_t> limite_memoria = {};             // RLIMIT_AS, in bytes
+    std::optional<rlim_t> limite_file = {};                // RLIMIT_FSIZE, in bytes, as `ulimit -f` sets it
     std::optional<std::string> ingresso_da = {};           // standard input from this path, not the pipe
-    std::optional<std::string> uscita_su = {};             // standard output to this path, not the pipe
+    std::optional<std::string> uscita_su = {};             // standard output to this file, not the pipe
     bool uscita_chiusa = false;                            // standard output a closed descriptor
-    bool sigpipe_ignorato = false;                         // started as after `trap '' PIPE`
+    // Every signal is taken as by default, but for these: started with them
+    // ignored, as after `trap '' PIPE` or under nohup...
+    std::vector<int> segnali_ignorati = {};
+    // ...and with these blocked in the signal mask it inherits.
+    std::vector<int> segnali_bloccati = {};
 };
 
 struct esito {
@@ -81,7 +89,28 @@ bool programma_windows();
 // breaks, so that every comparison reads the same for both systems.
 std::string come_trascrizione(std::string grezzo);
 
+// Forks a process that leads a session of its own, with these descriptors
+// as its standard input, output and error: no terminal can leak in. Returns
+// as fork does, 0 in that process.
+pid_t in_una_sessione_nuova(int ingresso, int uscita, int errore);
+
+// In the program's own process, just forked, with its descriptors in place:
+// sets its signals as above, and runs the command (the words as puntatori
+// gives them), in the environment given if one is. Never returns.
+[[noreturn]] void diventa_il_programma(std::vector<char*>& comando, const std::vector<int>& ignorati,
+                                       const std::vector<int>& bloccati, char** ambiente = nullptr);
+
+[[noreturn]] void errore_di_sistema(const char* cosa); // throws, with errno's cause
+
 constexpr auto limite_di_attesa = std::chrono::seconds(20);
+
+// Checks again and again until `fatto` says so. A test that waits for what
+// never comes fails after limite_di_attesa, with what `spiega` says then,
+// instead of hanging. Between two checks it rests: a poll of the descriptors
+// given, cut short when one of them is ready, of `pausa` at most.
+void attendi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega,
+                    std::span<pollfd> da_guardare = {},
+                    std::chrono::milliseconds pausa = std::chrono::milliseconds(10));
 
 // Returns once the transcript the program writes to the file ends with the
 // text; fails after a while rather than hang.

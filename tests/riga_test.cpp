@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "riga.hpp"
+#include "tabella.hpp"
 #include "testo.hpp"
 
 namespace {
@@ -34,17 +35,11 @@ riga_in_modifica::esito batti(riga_in_modifica& riga, std::string_view byte)
     return esito;
 }
 
-struct modifica {
-    const char* nome;
+struct modifica : tabella::riga {
     std::string battuto;
     std::string testo;
     std::size_t cursore; // in bytes
 };
-
-void PrintTo(const modifica& m, std::ostream* os)
-{
-    *os << m.nome;
-}
 
 class editing : public testing::TestWithParam<modifica> {};
 
@@ -60,35 +55,36 @@ TEST_P(editing, gives_the_line_and_cursor)
 INSTANTIATE_TEST_SUITE_P(
     keys, editing,
     testing::Values(
-        modifica{"typing", "Mario", "Mario", 5}, modifica{"left_then_insert", "Mar" + sinistra + "i", "Mair", 3},
-        modifica{"right_after_left", "ab" + sinistra + sinistra + destra + "X", "aXb", 2},
-        modifica{"left_stops_at_the_start", "ab" + sinistra + sinistra + sinistra + "X", "Xab", 1},
-        modifica{"right_stops_at_the_end", "ab" + destra + "X", "abX", 3},
-        modifica{"home_and_end", "bc" + inizio + "a" + fine + "d", "abcd", 4},
-        modifica{"ctrl_a_and_ctrl_e", "bc" + ctrl_a + "a" + ctrl_e + "d", "abcd", 4},
-        modifica{"backspace", "abc" + sinistra + indietro, "ac", 1},
-        modifica{"backspace_at_the_start", "abc" + inizio + indietro, "abc", 0},
-        modifica{"delete", "abc" + inizio + canc, "bc", 0}, modifica{"delete_at_the_end", "abc" + canc, "abc", 3},
-        modifica{"ctrl_d_deletes_on_a_line_with_text", "abc" + inizio + ctrl_d, "bc", 0},
-        modifica{"ctrl_d_at_the_end_of_a_line_with_text", "abc" + ctrl_d, "abc", 3},
-        modifica{"ctrl_u_to_the_start", "abc def" + sinistra + sinistra + ctrl_u, "ef", 0},
-        modifica{"ctrl_k_to_the_end", "abc def" + inizio + destra + ctrl_k, "a", 1},
-        modifica{"ctrl_w_the_word_before", "Mario Rossi" + ctrl_w, "Mario ", 6},
-        modifica{"ctrl_w_blanks_then_the_word", "Mario Rossi  " + ctrl_w, "Mario ", 6},
-        modifica{"ctrl_w_in_a_word", "Mario Rossi" + sinistra + sinistra + sinistra + ctrl_w, "Mario ssi", 6},
-        modifica{"ctrl_w_at_the_start", "abc" + inizio + ctrl_w, "abc", 0},
-        modifica{"accented_letter_is_one_step", "Niccolò" + sinistra + "X", "NiccolXò", 7},
-        modifica{"backspace_takes_a_whole_character", "caffè" + indietro + "e", "caffe", 5},
-        modifica{"wide_characters", "日本" + sinistra + "X", "日X本", 4},
-        modifica{"four_byte_characters", "😀😀" + sinistra + indietro, "😀", 0},
-        modifica{"an_accent_combining_goes_with_its_letter", "ae\xcc\x81" + sinistra + "X", "aXe\xcc\x81", 2},
-        modifica{"backspace_takes_the_letter_and_its_accent", "ae\xcc\x81" + indietro, "a", 1},
-        modifica{"controls_in_what_is_typed_are_left_out",
+        modifica{{"typing"}, "Mario", "Mario", 5}, modifica{{"left_then_insert"}, "Mar" + sinistra + "i", "Mair", 3},
+        modifica{{"right_after_left"}, "ab" + sinistra + sinistra + destra + "X", "aXb", 2},
+        modifica{{"left_stops_at_the_start"}, "ab" + sinistra + sinistra + sinistra + "X", "Xab", 1},
+        modifica{{"right_stops_at_the_end"}, "ab" + destra + "X", "abX", 3},
+        modifica{{"home_and_end"}, "bc" + inizio + "a" + fine + "d", "abcd", 4},
+        modifica{{"ctrl_a_and_ctrl_e"}, "bc" + ctrl_a + "a" + ctrl_e + "d", "abcd", 4},
+        modifica{{"backspace"}, "abc" + sinistra + indietro, "ac", 1},
+        modifica{{"backspace_at_the_start"}, "abc" + inizio + indietro, "abc", 0},
+        modifica{{"delete"}, "abc" + inizio + canc, "bc", 0}, modifica{{"delete_at_the_end"}, "abc" + canc, "abc", 3},
+        modifica{{"ctrl_d_deletes_on_a_line_with_text"}, "abc" + inizio + ctrl_d, "bc", 0},
+        modifica{{"ctrl_d_at_the_end_of_a_line_with_text"}, "abc" + ctrl_d, "abc", 3},
+        modifica{{"ctrl_u_to_the_start"}, "abc def" + sinistra + sinistra + ctrl_u, "ef", 0},
+        modifica{{"ctrl_k_to_the_end"}, "abc def" + inizio + destra + ctrl_k, "a", 1},
+        modifica{{"ctrl_w_the_word_before"}, "Mario Rossi" + ctrl_w, "Mario ", 6},
+        modifica{{"ctrl_w_blanks_then_the_word"}, "Mario Rossi  " + ctrl_w, "Mario ", 6},
+        modifica{{"ctrl_w_in_a_word"}, "Mario Rossi" + sinistra + sinistra + sinistra + ctrl_w, "Mario ssi", 6},
+        modifica{{"ctrl_w_at_the_start"}, "abc" + inizio + ctrl_w, "abc", 0},
+        modifica{{"accented_letter_is_one_step"}, "Niccolò" + sinistra + "X", "NiccolXò", 7},
+        modifica{{"backspace_takes_a_whole_character"}, "caffè" + indietro + "e", "caffe", 5},
+        modifica{{"wide_characters"}, "日本" + sinistra + "X", "日X本", 4},
+        modifica{{"four_byte_characters"}, "😀😀" + sinistra + indietro, "😀", 0},
+        modifica{{"an_accent_combining_goes_with_its_letter"}, "ae\xcc\x81" + sinistra + "X", "aXe\xcc\x81", 2},
+        modifica{{"backspace_takes_the_letter_and_its_accent"}, "ae\xcc\x81" + indietro, "a", 1},
+        modifica{{"controls_in_what_is_typed_are_left_out"},
                  "a\x07"
                  "b\x1b[Zc\tc\xc2\x9b",
-                 "abcc", 4},
-        modifica{"escape_sequences_never_reach_the_line", "x\x1b]2;titolo\x07", "x2;titolo", 9}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                 "abcc",
+                 4},
+        modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x2;titolo", 9}),
+    testing::PrintToStringParamName());
 
 TEST(ending_a_line, enter_and_ctrl_d_on_an_empty_line)
 {
@@ -221,18 +217,12 @@ TEST_F(drawing, wide_characters_take_two_columns_each)
     EXPECT_EQ(vista.colonna(), 2 + colonne_di(vista.mostrato()));
 }
 
-struct disposizione {
-    const char* nome;
+struct disposizione : tabella::riga {
     std::string richiesta;
     int colonne_del_terminale;
     int inizio;
     bool riga_propria;
 };
-
-void PrintTo(const disposizione& d, std::ostream* os)
-{
-    *os << d.nome;
-}
 
 class prompt_layout : public testing::TestWithParam<disposizione> {};
 
@@ -246,16 +236,17 @@ TEST_P(prompt_layout, puts_the_line_where_the_prompt_ends)
 
 INSTANTIATE_TEST_SUITE_P(
     prompts, prompt_layout,
-    testing::Values(disposizione{"count_prompt", "\tQuanti nominativi vuoi caricare ? ", 80, 42, false},
-                    disposizione{"after_a_refusal", "\t", 80, 8, false},
-                    disposizione{"two_prompts_on_one_row", "\tcognome : \tmestiere : ", 80, 35, false},
+    testing::Values(disposizione{{"count_prompt"}, "\tQuanti nominativi vuoi caricare ? ", 80, 42, false},
+                    disposizione{{"after_a_refusal"}, "\t", 80, 8, false},
+                    disposizione{{"two_prompts_on_one_row"}, "\tcognome : \tmestiere : ", 80, 35, false},
                     disposizione{
                         "prompt_wrapped_by_a_narrow_terminal", "\tQuanti nominativi vuoi caricare ? ", 30, 12, false},
-                    disposizione{"too_little_room_left", "\tcognome : \tmestiere : ", 40, 0, true},
-                    disposizione{"prompt_filling_its_row", std::string(40, 'x'), 40, 0, true},
-                    disposizione{"wide_character_wrapped_whole", std::string(19, 'x') + "日", 20, 2, false},
-                    disposizione{"no_prompt", "", 80, 0, false}, disposizione{"one_column_terminal", "ab", 1, 0, true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                    disposizione{{"too_little_room_left"}, "\tcognome : \tmestiere : ", 40, 0, true},
+                    disposizione{{"prompt_filling_its_row"}, std::string(40, 'x'), 40, 0, true},
+                    disposizione{{"wide_character_wrapped_whole"}, std::string(19, 'x') + "日", 20, 2, false},
+                    disposizione{{"no_prompt"}, "", 80, 0, false},
+                    disposizione{{"one_column_terminal"}, "ab", 1, 0, true}),
+    testing::PrintToStringParamName());
 
 TEST_F(drawing, after_a_stop_the_prompt_and_line_are_drawn_again_with_the_cursor_where_it_was)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tabella.hpp"
 #include "tasti.hpp"
 
 // Found by GoogleTest beside the type, to name a press in a failure.
@@ -37,16 +38,10 @@ pressione car(std::string testo)
     return {tasto::carattere, std::move(testo)};
 }
 
-struct caso {
-    const char* nome;
+struct caso : tabella::riga {
     std::vector<std::string> pezzi;
     std::vector<pressione> attesi;
 };
-
-void PrintTo(const caso& c, std::ostream* os)
-{
-    *os << c.nome;
-}
 
 class keys : public testing::TestWithParam<caso> {};
 
@@ -68,43 +63,43 @@ const pressione invio{tasto::invio};
 INSTANTIATE_TEST_SUITE_P(
     every_form, keys,
     testing::Values(
-        caso{"printable_ascii", {"a Z~"}, {car("a"), car(" "), car("Z"), car("~")}},
-        caso{"utf8_letters", {"è€😀"}, {car("è"), car("€"), car("😀")}},
-        caso{"utf8_cut_short_by_a_pause_is_dropped", {"\xe2\x82", "\xac"}, {}},
-        caso{"enter_as_cr_or_lf", {"\r\n"}, {invio, invio}},
-        caso{"backspace_as_del_or_ctrl_h", {"\x7f\x08"}, {indietro, indietro}},
-        caso{"ctrl_keys",
+        caso{{"printable_ascii"}, {"a Z~"}, {car("a"), car(" "), car("Z"), car("~")}},
+        caso{{"utf8_letters"}, {"è€😀"}, {car("è"), car("€"), car("😀")}},
+        caso{{"utf8_cut_short_by_a_pause_is_dropped"}, {"\xe2\x82", "\xac"}, {}},
+        caso{{"enter_as_cr_or_lf"}, {"\r\n"}, {invio, invio}},
+        caso{{"backspace_as_del_or_ctrl_h"}, {"\x7f\x08"}, {indietro, indietro}},
+        caso{{"ctrl_keys"},
              {"\x01\x05\x04\x0b\x15\x17"},
              {inizio, fine, {tasto::ctrl_d}, {tasto::fino_a_fine}, {tasto::fino_a_inizio}, {tasto::parola}}},
-        caso{"arrows_normal_mode", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {su, giu, destra, sinistra}},
-        caso{"arrows_application_mode", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {su, giu, destra, sinistra}},
-        caso{"home_and_end_xterm", {"\x1b[H\x1b[F"}, {inizio, fine}},
-        caso{"home_and_end_application_mode", {"\x1bOH\x1bOF"}, {inizio, fine}},
-        caso{"home_and_end_linux_console_tmux_screen", {"\x1b[1~\x1b[4~"}, {inizio, fine}},
-        caso{"home_and_end_rxvt", {"\x1b[7~\x1b[8~"}, {inizio, fine}}, caso{"delete", {"\x1b[3~"}, {cancella}},
-        caso{"escape_then_a_pause_then_text", {"\x1b", "[D"}, {car("["), car("D")}},
-        caso{"other_control_keys_do_nothing", {"\x02\x06\x07\x09\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"}, {}},
-        caso{"function_and_page_keys_do_nothing", {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"}, {}},
-        caso{"modified_arrows_do_nothing", {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"}, {}},
-        caso{"alt_and_a_key_does_nothing", {"\x1bx\x1b."}, {}},
-        caso{"escape_alone_does_nothing", {"\x1b", "a"}, {car("a")}},
-        caso{"alt_and_an_arrow_is_the_arrow", {"\x1b\x1b[A"}, {su}},
-        caso{"a_control_ends_an_unfinished_sequence", {"\x1b[\r\x1b\x01"}, {invio, inizio}},
-        caso{"bracketed_paste_marks_do_nothing", {"\x1b[200~ab\x1b[201~"}, {car("a"), car("b")}},
-        caso{"very_long_parameters_do_nothing", {"\x1b[111111111111111111111~x"}, {car("x")}},
-        caso{"c1_controls_are_not_characters",
+        caso{{"arrows_normal_mode"}, {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {su, giu, destra, sinistra}},
+        caso{{"arrows_application_mode"}, {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {su, giu, destra, sinistra}},
+        caso{{"home_and_end_xterm"}, {"\x1b[H\x1b[F"}, {inizio, fine}},
+        caso{{"home_and_end_application_mode"}, {"\x1bOH\x1bOF"}, {inizio, fine}},
+        caso{{"home_and_end_linux_console_tmux_screen"}, {"\x1b[1~\x1b[4~"}, {inizio, fine}},
+        caso{{"home_and_end_rxvt"}, {"\x1b[7~\x1b[8~"}, {inizio, fine}}, caso{{"delete"}, {"\x1b[3~"}, {cancella}},
+        caso{{"escape_then_a_pause_then_text"}, {"\x1b", "[D"}, {car("["), car("D")}},
+        caso{{"other_control_keys_do_nothing"}, {"\x02\x06\x07\x09\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"}, {}},
+        caso{{"function_and_page_keys_do_nothing"}, {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"}, {}},
+        caso{{"modified_arrows_do_nothing"}, {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"}, {}},
+        caso{{"alt_and_a_key_does_nothing"}, {"\x1bx\x1b."}, {}},
+        caso{{"escape_alone_does_nothing"}, {"\x1b", "a"}, {car("a")}},
+        caso{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A"}, {su}},
+        caso{{"a_control_ends_an_unfinished_sequence"}, {"\x1b[\r\x1b\x01"}, {invio, inizio}},
+        caso{{"bracketed_paste_marks_do_nothing"}, {"\x1b[200~ab\x1b[201~"}, {car("a"), car("b")}},
+        caso{{"very_long_parameters_do_nothing"}, {"\x1b[111111111111111111111~x"}, {car("x")}},
+        caso{{"c1_controls_are_not_characters"},
              {"\xc2\x9b\xc2\x85"
               "a"},
              {car("a")}},
-        caso{"bytes_that_are_not_utf8_are_dropped",
+        caso{{"bytes_that_are_not_utf8_are_dropped"},
              {"\xff\xc0\xaf\x80"
               "a\xed\xa0\x80"},
              {car("a")}},
-        caso{"character_cut_short_leaves_the_next_byte",
+        caso{{"character_cut_short_leaves_the_next_byte"},
              {"\xc3"
               "a\xe2\x82\r"},
              {car("a"), invio}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    testing::PrintToStringParamName());
 
 // A key whose first bytes came in one read and the rest in the next, with
 // no pause between them, is still one key.

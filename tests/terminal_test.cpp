@@ -7,19 +7,20 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "al_terminale.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
+#include "tabella.hpp"
 #include "terminale.hpp"
+#include "testi.hpp"
 
 namespace {
-
-const std::string intestazione = "\n\t\tEsercitazione laboratorio : traccia 1\n\n";
 
 // Answers waiting in a file, so that the terminal is only the keyboard.
 class risposte_in_un_file : public testing::Test {
@@ -32,39 +33,22 @@ private:
     std::string percorso_ = testing::TempDir() + "risposte-" + std::to_string(::getpid());
 };
 
-// Counts the screens so far: each starts by clearing, then writes the heading.
-int schermi(const std::string& mostrato)
-{
-    const std::string inizio = std::string(pulizia) + come_sul_terminale(intestazione);
-    int quanti = 0;
-    for (auto dove = mostrato.find(inizio); dove != std::string::npos; dove = mostrato.find(inizio, dove + 1))
-        ++quanti;
-    return quanti;
-}
+// All the example run shows on the terminal, when the answers come from a file.
+const std::string esempio_sul_terminale = con_cr_lf(testi::trascrizione(0, persone_di_esempio, segni_del_terminale));
+// How every run starts on the terminal: the count screen, up to its prompt.
+const std::string conteggio_sul_terminale = con_cr_lf(testi::schermo_della_quantita(0, segni_del_terminale));
 
+// Each screen cleared, no key echoed, no Enter needed (the listing follows
+// the key at once), and after the last key a line break, so that the
+// shell's prompt starts on a line of its own.
 TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_key)
 {
     in_terminale t({.ingresso_da = percorso()});
     const auto prima = t.impostazioni();
-
-    auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
-    EXPECT_TRUE(mostrato.starts_with(std::string(pulizia) + come_sul_terminale(intestazione)));
-    EXPECT_EQ(schermi(mostrato), 2);
-
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    t.premi("x");
-    mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    // No echo and no Enter: the listing screen follows the key at once.
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos);
-    EXPECT_EQ(schermi(mostrato), 3);
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Anna\n\tCognome : Bianchi\n\tMestiere : sarta")),
-              std::string::npos);
-
-    t.attendi_la_richiesta_di_un_tasto();
-    t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
-    // The shell's prompt, which comes next, starts on a line of its own.
-    EXPECT_TRUE(t.mostrato().ends_with(come_sul_terminale("\n\tFine visualizzazione!!\n"))) << t.mostrato();
+    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
@@ -74,29 +58,19 @@ TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_di
 {
     const std::string trascrizione = percorso() + ".trascrizione";
     in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione});
-    attendi_la_trascrizione(trascrizione, "\n\tDati caricati!!");
+    attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     t.attendi_la_richiesta_di_un_tasto();
-    t.premi("x");
-    attendi_la_trascrizione(trascrizione, "\n\tFine visualizzazione!!");
-    t.attendi_la_richiesta_di_un_tasto();
-    t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
+    due_tasti_fino_alla_fine(t, trascrizione);
     EXPECT_EQ(t.mostrato(), "");
     EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
     std::remove(trascrizione.c_str());
 }
 
-struct tasto_lungo {
-    const char* nome;
+struct tasto_lungo : tabella::riga {
     std::string byte;
     // Written a moment after the first bytes, as they arrive over ssh or a slow line.
     std::string resto = {};
 };
-
-void PrintTo(const tasto_lungo& t, std::ostream* os)
-{
-    *os << t.nome;
-}
 
 class tasti_di_piu_byte : public testing::TestWithParam<tasto_lungo> {};
 
@@ -114,54 +88,44 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
     const std::string percorso = testing::TempDir() + "vuoto-" + std::to_string(::getpid());
     std::ofstream(percorso) << "2\n";
     in_terminale t({.ingresso_da = percorso});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     premi_il_tasto(t);
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
     t.attendi_la_richiesta_di_un_tasto();
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_TRUE(t.ancora_in_corso()) << "the rest of the first key ended the second wait";
+    ancora_in_attesa(t); // the rest of the first key did not end the second wait
     premi_il_tasto(t);
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
+    EXPECT_EQ(t.mostrato(), con_cr_lf(testi::trascrizione(0, {{}, {}}, segni_del_terminale)));
     std::remove(percorso.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
-                         testing::Values(tasto_lungo{"arrow_up", "\x1b[A"}, tasto_lungo{"function_key_f5", "\x1b[15~"},
-                                         tasto_lungo{"keypad_home", "\x1bOH"}, tasto_lungo{"accented_letter", "é"},
-                                         tasto_lungo{"euro_sign", "\xe2\x82\xac"},
-                                         tasto_lungo{"arrow_up_in_two_pieces", "\x1b", "[A"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testing::Values(tasto_lungo{{"arrow_up"}, "\x1b[A"},
+                                         tasto_lungo{{"function_key_f5"}, "\x1b[15~"},
+                                         tasto_lungo{{"keypad_home"}, "\x1bOH"}, tasto_lungo{{"accented_letter"}, "é"},
+                                         tasto_lungo{{"euro_sign"}, "\xe2\x82\xac"},
+                                         tasto_lungo{{"arrow_up_in_two_pieces"}, "\x1b", "[A"}),
+                         testing::PrintToStringParamName());
 
+// Answers typed at the terminal are drawn by the line editor after their
+// prompts; words past the last person, and a key typed before the wait
+// begins, do not end it.
 TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
 {
     in_terminale t;
-    t.leggi_fino_a("caricare ? ");
-    // Words past the last person, and a key typed before the wait begins.
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    t.attendi_la_richiesta_di_un_tasto(); // the line editor, which takes keys one at a time too
     t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_TRUE(t.ancora_in_corso());
-    t.premi("x");
-    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tNome : Mario\n\tCognome : Rossi\n\tMestiere : idraulico")),
-              std::string::npos);
-    t.attendi_la_richiesta_di_un_tasto();
-    t.premi("\n");
-    EXPECT_EQ(t.fine(), 1);
-}
-
-struct interruzione {
-    const char* nome;
-    int segnale;
-    std::string tasto; // typed at the terminal; sent with kill when empty
-};
-
-void PrintTo(const interruzione& i, std::ostream* os)
-{
-    *os << i.nome;
+    ancora_in_attesa(t);
+    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(t.mostrato(),
+              con_cr_lf(con_le_risposte(testi::trascrizione(0, persone_di_esempio, segni_del_terminale),
+                                        {{testi::domanda, "2"},
+                                         {testi::richiesta_nome, "Mario Rossi idraulico Anna Bianchi sarta avanzo"}})));
 }
 
 class interrotto_durante_l_attesa : public testing::TestWithParam<interruzione> {};
@@ -172,44 +136,27 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
     for (const bool alla_seconda_attesa : {false, true}) {
         in_terminale t;
         const auto prima = t.impostazioni();
-        t.leggi_fino_a("caricare ? ");
+        t.leggi_fino_a(con_cr_lf(testi::domanda));
         t.premi("2\na b c d e f\n");
-        t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+        t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
         if (alla_seconda_attesa) {
             t.attendi_la_richiesta_di_un_tasto();
             t.premi("x");
-            t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
+            t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
         }
         t.attendi_la_richiesta_di_un_tasto();
-        if (caso.tasto.empty())
-            t.segnale(caso.segnale);
-        else
-            t.premi(caso.tasto);
+        manda(t, caso);
         EXPECT_EQ(t.fine(), 128 + caso.segnale);
         EXPECT_TRUE(uguali(t.impostazioni(), prima));
     }
 }
 
-const std::vector<interruzione> interruzioni = {
-    interruzione{"ctrl_c", SIGINT, "\x03"}, interruzione{"ctrl_backslash", SIGQUIT, "\x1c"},
-    interruzione{"sigterm", SIGTERM, ""}, interruzione{"sighup", SIGHUP, ""}};
-
 INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa, testing::ValuesIn(interruzioni),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testing::PrintToStringParamName());
 
-} // namespace
-
-namespace {
-
-struct sospensione {
-    const char* nome;
+struct sospensione : tabella::riga {
     std::string tasto; // typed at the terminal; SIGTSTP sent with kill when empty
 };
-
-void PrintTo(const sospensione& s, std::ostream* os)
-{
-    *os << s.nome;
-}
 
 class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::WithParamInterface<sospensione> {};
 
@@ -220,7 +167,7 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
     const auto prima = t.impostazioni();
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     for (const int volta : {1, 2}) {
         SCOPED_TRACE("stop number " + std::to_string(volta));
@@ -233,78 +180,82 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 
         t.segnale(SIGCONT);
         t.attendi_la_richiesta_di_un_tasto();
-        EXPECT_EQ(t.leggi_ancora(), "");
-        EXPECT_TRUE(t.ancora_in_corso());
+        ancora_in_attesa(t);
     }
-    t.premi("z");
-    const auto mostrato = t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    EXPECT_NE(mostrato.find(come_sul_terminale("\n\tDati caricati!!") + std::string(pulizia)), std::string::npos)
-        << "the key was echoed, or something else ended the wait";
-    t.attendi_la_richiesta_di_un_tasto();
-    t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
+    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(t.mostrato(), esempio_sul_terminale) << "a key was echoed, or something else ended a wait";
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
-                         testing::Values(sospensione{"ctrl_z", "\x1a"}, sospensione{"sigtstp", ""}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testing::Values(sospensione{{"ctrl_z"}, "\x1a"}, sospensione{{"sigtstp"}, ""}),
+                         testing::PrintToStringParamName());
 
-class ignorato_dalla_partenza : public risposte_in_un_file, public testing::WithParamInterface<interruzione> {};
+// What must not end a key wait, at either of the two: a signal the program
+// was started with ignored (under nohup, or by a shell that ignores SIGINT)
+// stays ignored, and a window resized is no key press.
+struct disturbo : tabella::riga {
+    std::vector<int> ignorati; // the signals the program is started with ignored
+    std::function<void(in_terminale&)> fai;
+};
 
-// A signal that the program was started with ignored (under nohup, or by a
-// shell that ignores SIGINT) stays ignored during both waits: each goes on,
-// taking single keys, until a key ends it.
-TEST_P(ignorato_dalla_partenza, stays_ignored_during_both_waits)
+std::vector<disturbo> disturbi()
+{
+    std::vector<disturbo> tutti;
+    tutti.reserve(interruzioni.size() + 2);
+    for (auto i : interruzioni)
+        tutti.push_back({{i.nome}, {i.segnale}, [i](in_terminale& t) { manda(t, i); }});
+    tutti.push_back({{"ctrl_z"}, {SIGTSTP}, [](in_terminale& t) { t.premi("\x1a"); }});
+    tutti.push_back({{"resize"}, {}, [](in_terminale& t) { t.ridimensiona(40, 100); }});
+    return tutti;
+}
+
+class attesa_indisturbata : public risposte_in_un_file, public testing::WithParamInterface<disturbo> {};
+
+TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
 {
     const auto& caso = GetParam();
-    in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = {caso.segnale}});
+    in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = caso.ignorati});
     const auto prima = t.impostazioni();
-    for (const char* fine_dello_schermo : {"\n\tDati caricati!!", "\n\tFine visualizzazione!!"}) {
+    for (const auto fine_dello_schermo : {testi::fine_caricamento, testi::fine_visualizzazione}) {
         SCOPED_TRACE(fine_dello_schermo);
-        t.leggi_fino_a(come_sul_terminale(fine_dello_schermo));
+        t.leggi_fino_a(con_cr_lf(fine_dello_schermo));
         t.attendi_la_richiesta_di_un_tasto();
-        if (caso.tasto.empty())
-            t.segnale(caso.segnale);
-        else
-            t.premi(caso.tasto);
-        EXPECT_EQ(t.leggi_ancora(), "");
-        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
-        ASSERT_TRUE(t.ancora_in_corso());
+        caso.fai(t);
+        ancora_in_attesa(t);
         t.premi("x");
     }
     EXPECT_EQ(t.fine(), 1);
+    EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, ignorato_dalla_partenza, testing::ValuesIn(interruzioni),
-                         [](const auto& info) { return std::string(info.param.nome); });
-INSTANTIATE_TEST_SUITE_P(job_control, ignorato_dalla_partenza, testing::Values(interruzione{"ctrl_z", SIGTSTP, "\x1a"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(ignored_or_harmless, attesa_indisturbata, testing::ValuesIn(disturbi()),
+                         testing::PrintToStringParamName());
 
 TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)
 {
     in_terminale t({.ingresso_da = percorso()});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     t.riattacca();
     EXPECT_EQ(t.fine(), 128 + SIGHUP);
 }
 
-TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
+// Under nohup the hang-up is ignored, and what reads the keyboard finds it
+// gone: end of file, or EIO. Both waits then end at once, without a key and
+// without spinning, and the run ends as usual, its transcript whole in the
+// file that nohup sends it to.
+TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_under_nohup_ends_both_waits)
 {
-    in_terminale t({.ingresso_da = percorso()});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    const std::string trascrizione = percorso() + ".trascrizione";
+    in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione, .segnali_ignorati = {SIGHUP}});
+    attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     t.attendi_la_richiesta_di_un_tasto();
-    t.ridimensiona(40, 100);
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_TRUE(t.ancora_in_corso());
-    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
-    t.premi("x");
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    t.attendi_la_richiesta_di_un_tasto();
-    t.premi("y");
+    t.riattacca();
     EXPECT_EQ(t.fine(), 1);
+    EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
+    std::remove(trascrizione.c_str());
 }
 
 // Had the keyboard taken the free descriptor 2, whatever the program later
@@ -312,15 +263,44 @@ TEST_F(risposte_in_un_file, a_resize_during_a_wait_does_not_end_it)
 TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descriptor)
 {
     in_terminale t({.ingresso_da = percorso(), .errore_chiuso = true});
-    t.leggi_fino_a(come_sul_terminale("\n\tDati caricati!!"));
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
-    t.premi("x");
-    t.leggi_fino_a(come_sul_terminale("\n\tFine visualizzazione!!"));
-    t.attendi_la_richiesta_di_un_tasto();
-    EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
-    t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
+    due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
 }
+
+struct fine_dell_ingresso : tabella::riga {
+    std::string digitato;
+    std::string eco; // what the terminal shows of it
+    std::size_t rifiuti;
+};
+
+class ctrl_d : public risposte_in_un_file, public testing::WithParamInterface<fine_dell_ingresso> {};
+
+// Ctrl-D at the count prompt is the end of the input, for good: the program
+// does not read the terminal again, even where it was reading on to the end
+// of a refused word. It ends at once, with status 2, on a fresh line. With
+// the transcript in a file the terminal reads its lines itself, echoing
+// what is typed, as it does whenever it is not both standard input and
+// standard output (the line editor's Ctrl-D has its tests beside the editor's).
+TEST_P(ctrl_d, ends_the_input_typed_at_the_terminal_for_good)
+{
+    const auto& caso = GetParam();
+    const std::string trascrizione = percorso() + ".trascrizione";
+    in_terminale t({.uscita_su = trascrizione});
+    attendi_la_trascrizione(trascrizione, testi::domanda);
+    t.premi(caso.digitato);
+    EXPECT_EQ(t.fine(), 2);
+    EXPECT_EQ(t.mostrato(), caso.eco);
+    EXPECT_EQ(contenuto(trascrizione), testi::trascrizione_senza_numero(caso.rifiuti));
+    std::remove(trascrizione.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,
+                         testing::Values(fine_dell_ingresso{{"straight_away"}, "\x04", "", 0},
+                                         fine_dell_ingresso{{"after_a_refused_count"}, "1\n\x04", "1\r\n", 1},
+                                         // The first Ctrl-D gives the word to the program, the second ends the input.
+                                         fine_dell_ingresso{{"after_a_refused_word"}, "abc\x04\x04", "abc", 1}),
+                         testing::PrintToStringParamName());
 
 } // namespace

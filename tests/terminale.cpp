@@ -8,25 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#include <system_error>
-#include <thread>
 
-#include "comandi.hpp"
 #include "processo.hpp"
 
 namespace {
-
-[[noreturn]] void errore_di_sistema(const char* cosa)
-{
-    throw std::system_error(errno, std::generic_category(), cosa);
-}
 
 // Runs the program as a job in the foreground, waits for it and ends as it
 // ended. Returns only in the program's own process.
@@ -63,16 +53,10 @@ in_terminale::in_terminale(const nel_terminale& come)
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
     std::vector<std::string> comando = comando_del_programma();
-    const auto argv = puntatori(comando);
-    pid_ = ::fork();
-    if (pid_ < 0)
-        errore_di_sistema("fork");
+    auto argv = puntatori(comando);
+    pid_ = in_una_sessione_nuova(schiavo_, schiavo_, schiavo_);
     if (pid_ == 0) {
-        ::setsid();
         ::ioctl(schiavo_, TIOCSCTTY, 0);
-        ::dup2(schiavo_, STDIN_FILENO);
-        ::dup2(schiavo_, STDOUT_FILENO);
-        ::dup2(schiavo_, STDERR_FILENO);
         if (come.ingresso_da) {
             const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
             ::dup2(file, STDIN_FILENO);
@@ -86,15 +70,7 @@ in_terminale::in_terminale(const nel_terminale& come)
         ::close(padrone_);
         if (come.sotto_una_shell)
             come_una_shell(schiavo_);
-        // Every signal taken as by default, as a shell starts a job from a
-        // terminal, whatever these tests inherited (a script run in the
-        // background, say, leaves SIGINT and SIGQUIT ignored).
-        for (int segnale = 1; segnale < NSIG; ++segnale)
-            ::signal(segnale, SIG_DFL);
-        for (const int segnale : come.segnali_ignorati)
-            ::signal(segnale, SIG_IGN);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        diventa_il_programma(argv, come.segnali_ignorati, {});
     }
 }
 
@@ -111,36 +87,42 @@ in_terminale::~in_terminale()
     ::close(schiavo_);
 }
 
+bool in_terminale::leggi_un_pezzo()
+{
+    char pezzo[4096];
+    const auto letti = ::read(padrone_, pezzo, sizeof pezzo);
+    if (letti <= 0)
+        return false;
+    letto_.append(pezzo, static_cast<std::size_t>(letti));
+    return true;
+}
+
+void in_terminale::leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega)
+{
+    pollfd pronto{padrone_, POLLIN, 0};
+    attendi_finche(
+        [&] {
+            if (pronto.revents)
+                leggi_un_pezzo();
+            return fatto();
+        },
+        spiega, {&pronto, 1});
+}
+
 std::string in_terminale::leggi_fino_a(std::string_view fine)
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while (!std::string_view(letto_).ends_with(fine)) {
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the terminal never showed: " + std::string(fine) + "\nit showed: " + letto_);
-        pollfd pronto{padrone_, POLLIN, 0};
-        if (::poll(&pronto, 1, 100) > 0) {
-            char pezzo[4096];
-            const auto letti = ::read(padrone_, pezzo, sizeof pezzo);
-            if (letti > 0)
-                letto_.append(pezzo, static_cast<std::size_t>(letti));
-        }
-    }
+    leggi_finche([&] { return std::string_view(letto_).ends_with(fine); },
+                 [&] { return "the terminal never showed: " + std::string(fine) + "\nit showed: " + letto_; });
     return letto_;
 }
 
 std::string in_terminale::leggi_ancora()
 {
-    std::string nuovo;
+    const auto prima = letto_.size();
     pollfd pronto{padrone_, POLLIN, 0};
-    while (::poll(&pronto, 1, 300) > 0) {
-        char pezzo[4096];
-        const auto letti = ::read(padrone_, pezzo, sizeof pezzo);
-        if (letti <= 0)
-            break;
-        nuovo.append(pezzo, static_cast<std::size_t>(letti));
+    while (::poll(&pronto, 1, 300) > 0 && leggi_un_pezzo()) {
     }
-    letto_ += nuovo;
-    return nuovo;
+    return letto_.substr(prima);
 }
 
 void in_terminale::attendi_la_richiesta_di_un_tasto()
@@ -150,17 +132,14 @@ void in_terminale::attendi_la_richiesta_di_un_tasto()
 
 void attendi_tasti_singoli(int terminale)
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    termios modo{};
-    for (;;) {
-        if (::tcgetattr(terminale, &modo) != 0)
-            errore_di_sistema("tcgetattr");
-        if ((modo.c_lflag & (ICANON | ECHO)) == 0)
-            return;
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the program never waited for a key");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    attendi_finche(
+        [&] {
+            termios modo{};
+            if (::tcgetattr(terminale, &modo) != 0)
+                errore_di_sistema("tcgetattr");
+            return (modo.c_lflag & (ICANON | ECHO)) == 0;
+        },
+        [] { return std::string("the program never waited for a key"); });
 }
 
 void in_terminale::premi(std::string_view tasti)
@@ -179,12 +158,8 @@ void in_terminale::segnale(int numero)
 
 void in_terminale::attendi_che_si_fermi()
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
-    while (stato_del_processo(::tcgetpgrp(padrone_)) != 'T') {
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the program never stopped");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    attendi_finche([&] { return stato_del_processo(::tcgetpgrp(padrone_)) == 'T'; },
+                   [] { return std::string("the program never stopped"); });
 }
 
 void in_terminale::ridimensiona(unsigned short righe, unsigned short colonne)
@@ -209,13 +184,10 @@ bool in_terminale::ancora_in_corso()
 
 int in_terminale::fine()
 {
-    const auto scadenza = std::chrono::steady_clock::now() + limite_di_attesa;
     int stato = 0;
-    while (::waitpid(pid_, &stato, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > scadenza)
-            throw std::runtime_error("the program did not end");
-        leggi_ancora();
-    }
+    // Read as it comes, lest the program stop when the terminal's buffer is full.
+    leggi_finche([&] { return ::waitpid(pid_, &stato, WNOHANG) != 0; },
+                 [&] { return "the program did not end; the terminal showed: " + letto_; });
     leggi_ancora(); // what it wrote last, just before it ended
     pid_ = -1;
     return WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
@@ -241,11 +213,6 @@ bool uguali(const termios& a, const termios& b)
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag
            && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && ::cfgetispeed(&a) == ::cfgetispeed(&b)
            && ::cfgetospeed(&a) == ::cfgetospeed(&b);
-}
-
-std::string come_sul_terminale(std::string_view testo)
-{
-    return con_cr_lf(testo);
 }
 
 std::optional<std::string> in_terminale::descrittore(int numero) const

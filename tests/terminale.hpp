@@ -3,10 +3,13 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "testi.hpp"
 
 struct nel_terminale {
     // Standard input is the terminal, or the named file when one is given.
@@ -59,6 +62,9 @@ public:
     int byte_non_letti() const; // typed at the terminal and never read
 
 private:
+    bool leggi_un_pezzo(); // false when there was nothing to read
+    // Reads what the program shows as it comes, until `fatto` says so.
+    void leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega);
     int padrone_ = -1;
     int schiavo_ = -1;
     pid_t pid_ = -1;
@@ -71,7 +77,10 @@ bool uguali(const termios& a, const termios& b);
 // the program waits for one key; fails after a while rather than hang.
 void attendi_tasti_singoli(int terminale);
 
-// The terminal turns each line break into a carriage return and a line break.
-std::string come_sul_terminale(std::string_view testo);
-
+// What the program writes to clear the screen.
 inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";
+
+// What the program writes to a terminal besides the dialogue: the clearing
+// before each screen, and the line break after the last key. The key waits
+// show nothing.
+inline constexpr testi::segni segni_del_terminale{pulizia, {}, "\n"};

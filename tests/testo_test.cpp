@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "tabella.hpp"
 #include "testo.hpp"
 
 namespace {
 
-struct parola_visibile {
-    const char* nome;
+struct parola_visibile : tabella::riga {
     std::string parola;
     std::string mostrata;
     bool utf8 = true;
@@ -28,34 +28,33 @@ TEST_P(visible_form, shows_every_control_and_keeps_every_letter)
 INSTANTIATE_TEST_SUITE_P(
     words, visible_form,
     testing::Values(
-        parola_visibile{"plain_ascii", "Mario", "Mario"},
+        parola_visibile{{"plain_ascii"}, "Mario", "Mario"},
         parola_visibile{
             "letters_of_other_scripts", "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀", "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀"},
-        parola_visibile{"cursor_up", "Ro\x1b[Assi", "Ro^[[Assi"},
-        parola_visibile{"window_title", "\x1b]2;preso\x07", "^[]2;preso^G"},
-        parola_visibile{"clear_screen", "\x1b[2J\x1b[3J", "^[[2J^[[3J"},
-        parola_visibile{"every_c0_control_and_del", std::string("\x00\x01\x08\x0d\x1a\x1f\x7f", 7), "^@^A^H^M^Z^_^?"},
-        parola_visibile{"c1_controls",
+        parola_visibile{{"cursor_up"}, "Ro\x1b[Assi", "Ro^[[Assi"},
+        parola_visibile{{"window_title"}, "\x1b]2;preso\x07", "^[]2;preso^G"},
+        parola_visibile{{"clear_screen"}, "\x1b[2J\x1b[3J", "^[[2J^[[3J"},
+        parola_visibile{{"every_c0_control_and_del"}, std::string("\x00\x01\x08\x0d\x1a\x1f\x7f", 7), "^@^A^H^M^Z^_^?"},
+        parola_visibile{{"c1_controls"},
                         "a\xc2\x80\xc2\x9b"
                         "b\xc2\x9f",
                         "a<C2><80><C2><9B>b<C2><9F>"},
-        parola_visibile{"just_past_c1_is_a_letter", "\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"},
-        parola_visibile{"bytes_that_are_not_utf8",
+        parola_visibile{{"just_past_c1_is_a_letter"}, "\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"},
+        parola_visibile{{"bytes_that_are_not_utf8"},
                         "\xff\xfe"
                         "a\x80",
                         "<FF><FE>a<80>"},
-        parola_visibile{"character_cut_short", "caff\xc3", "caff<C3>"},
-        parola_visibile{"character_cut_short_by_a_control", "\xe2\x82\x1b[A", "<E2><82>^[[A"},
-        parola_visibile{"overlong_form", "\xc0\xaf\xe0\x80\xaf", "<C0><AF><E0><80><AF>"},
-        parola_visibile{"surrogate", "\xed\xa0\x80", "<ED><A0><80>"},
-        parola_visibile{"past_the_last_code_point", "\xf4\x90\x80\x80", "<F4><90><80><80>"},
-        parola_visibile{"one_byte_code_page_keeps_high_bytes", "Citt\xe0\x9b\xff", "Citt\xe0\x9b\xff", false},
-        parola_visibile{"one_byte_code_page_shows_c0_and_del", "\x1b[2J\x7f", "^[[2J^?", false},
-        parola_visibile{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+        parola_visibile{{"character_cut_short"}, "caff\xc3", "caff<C3>"},
+        parola_visibile{{"character_cut_short_by_a_control"}, "\xe2\x82\x1b[A", "<E2><82>^[[A"},
+        parola_visibile{{"overlong_form"}, "\xc0\xaf\xe0\x80\xaf", "<C0><AF><E0><80><AF>"},
+        parola_visibile{{"surrogate"}, "\xed\xa0\x80", "<ED><A0><80>"},
+        parola_visibile{{"past_the_last_code_point"}, "\xf4\x90\x80\x80", "<F4><90><80><80>"},
+        parola_visibile{{"one_byte_code_page_keeps_high_bytes"}, "Citt\xe0\x9b\xff", "Citt\xe0\x9b\xff", false},
+        parola_visibile{{"one_byte_code_page_shows_c0_and_del"}, "\x1b[2J\x7f", "^[[2J^?", false},
+        parola_visibile{{"empty"}, "", ""}),
+    testing::PrintToStringParamName());
 
-struct caso_carattere {
-    const char* nome;
+struct caso_carattere : tabella::riga {
     std::string testo;
     carattere atteso;
 };
@@ -73,23 +72,23 @@ TEST_P(first_character, is_read_whole_or_not_at_all)
 }
 
 INSTANTIATE_TEST_SUITE_P(utf8, first_character,
-                         testing::Values(caso_carattere{"ascii", "ab", {1, U'a', true}},
-                                         caso_carattere{"two_bytes", "òx", {2, U'ò', true}},
-                                         caso_carattere{"three_bytes", "€", {3, U'€', true}},
-                                         caso_carattere{"four_bytes", "😀", {4, U'😀', true}},
-                                         caso_carattere{"largest", "\xf4\x8f\xbf\xbf", {4, 0x10FFFF, true}},
-                                         caso_carattere{"continuation_byte_alone", "\x80", {1, 0, false}},
-                                         caso_carattere{"lead_byte_at_the_end", "\xe2\x82", {1, 0, false}},
-                                         caso_carattere{"lead_byte_then_ascii",
+                         testing::Values(caso_carattere{{"ascii"}, "ab", {1, U'a', true}},
+                                         caso_carattere{{"two_bytes"}, "òx", {2, U'ò', true}},
+                                         caso_carattere{{"three_bytes"}, "€", {3, U'€', true}},
+                                         caso_carattere{{"four_bytes"}, "😀", {4, U'😀', true}},
+                                         caso_carattere{{"largest"}, "\xf4\x8f\xbf\xbf", {4, 0x10FFFF, true}},
+                                         caso_carattere{{"continuation_byte_alone"}, "\x80", {1, 0, false}},
+                                         caso_carattere{{"lead_byte_at_the_end"}, "\xe2\x82", {1, 0, false}},
+                                         caso_carattere{{"lead_byte_then_ascii"},
                                                         "\xc3"
                                                         "a",
                                                         {1, 0, false}},
-                                         caso_carattere{"overlong_slash", "\xc0\xaf", {1, 0, false}},
-                                         caso_carattere{"overlong_three_bytes", "\xe0\x9f\xbf", {1, 0, false}},
-                                         caso_carattere{"surrogate", "\xed\xb0\x80", {1, 0, false}},
-                                         caso_carattere{"past_u10ffff", "\xf4\x90\x80\x80", {1, 0, false}},
-                                         caso_carattere{"five_byte_lead", "\xf8\x88\x80\x80\x80", {1, 0, false}}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                                         caso_carattere{{"overlong_slash"}, "\xc0\xaf", {1, 0, false}},
+                                         caso_carattere{{"overlong_three_bytes"}, "\xe0\x9f\xbf", {1, 0, false}},
+                                         caso_carattere{{"surrogate"}, "\xed\xb0\x80", {1, 0, false}},
+                                         caso_carattere{{"past_u10ffff"}, "\xf4\x90\x80\x80", {1, 0, false}},
+                                         caso_carattere{{"five_byte_lead"}, "\xf8\x88\x80\x80\x80", {1, 0, false}}),
+                         testing::PrintToStringParamName());
 
 TEST(columns, of_narrow_wide_and_combining_characters)
 {
