@@ -42,17 +42,6 @@ void verifica(bool vero, const char* regola, std::string_view dettaglio = {})
     std::abort();
 }
 
-int colonne_di(std::string_view testo)
-{
-    int usate = 0;
-    while (!testo.empty()) {
-        const carattere c = primo_carattere(testo);
-        usate += colonne(c.codice);
-        testo.remove_prefix(c.byte);
-    }
-    return usate;
-}
-
 bool testo_stampabile(std::string_view testo)
 {
     while (!testo.empty()) {
@@ -99,9 +88,9 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     const int spazio = std::max(1, vista.larghezza() - 1 - vista.inizio());
     const int prima_del_cursore = vista.colonna() - vista.inizio();
     verifica(vista.inizio() >= 0 && vista.inizio() < std::max(1, vista.larghezza()), "the line starts on the row");
-    verifica(colonne_di(vista.mostrato()) <= spazio, "what is shown fits the room after the prompt");
+    verifica(colonne(vista.mostrato()) <= spazio, "what is shown fits the room after the prompt");
     verifica(prima_del_cursore >= 0 && prima_del_cursore <= spazio, "the cursor is in the room after the prompt");
-    verifica(colonne_di(vista.mostrato()) >= prima_del_cursore, "what comes before the cursor is shown");
+    verifica(colonne(vista.mostrato()) >= prima_del_cursore, "what comes before the cursor is shown");
     verifica(riga.testo().find(vista.mostrato()) != std::string::npos, "what is shown is part of the line");
 }
 

@@ -36,13 +36,7 @@ std::size_t prima_del_carattere(std::string_view testo, std::size_t i)
 
 int colonne_tra(std::string_view testo, std::size_t da, std::size_t a)
 {
-    int usate = 0;
-    while (da < a) {
-        const carattere c = primo_carattere(testo.substr(da));
-        usate += c.valido ? colonne(c.codice) : 1;
-        da += c.byte;
-    }
-    return usate;
+    return colonne(testo.substr(da, a - da));
 }
 
 // Exactly one printable character.

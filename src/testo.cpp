@@ -94,6 +94,17 @@ int colonne(char32_t codice)
     return in(codice, larghi) ? 2 : 1;
 }
 
+int colonne(std::string_view testo)
+{
+    int usate = 0;
+    while (!testo.empty()) {
+        const carattere c = primo_carattere(testo);
+        usate += c.valido ? colonne(c.codice) : 1;
+        testo.remove_prefix(c.byte);
+    }
+    return usate;
+}
+
 void aggiungi_visibile(std::string& dove, std::string_view parola, bool utf8)
 {
     while (!parola.empty()) {

@@ -27,6 +27,10 @@ bool di_controllo(char32_t codice);
 // Japanese, Korean, most emoji), 1 for the rest.
 int colonne(char32_t codice);
 
+// How many columns a terminal gives the text; a byte that is not UTF-8
+// takes one, as terminals show it.
+int colonne(std::string_view testo);
+
 // Appends the word so that it shows as text and nothing else: each C0
 // control and DEL in caret notation, as a terminal echoes them (ESC as
 // "^[", DEL as "^?"), and each byte of a C1 control, or that is not UTF-8,

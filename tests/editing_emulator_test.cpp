@@ -56,6 +56,16 @@ protected:
             riga);
     }
 
+    // A long answer typed at the first name's prompt, its end shown: on 80
+    // columns, the prompt, then 64 for the line, the last one empty, so 63
+    // of its characters and the cursor after them.
+    void batti_a_lungo(const std::string& lunga) const
+    {
+        al_primo_nome();
+        finestra.scrivi(lunga);
+        attendi_la_riga(lunga.substr(lunga.size() - 63));
+    }
+
     // Enter, the second person, both key waits, and the listing of the
     // first person and Anna, the whole screen, which ends with status 1.
     void fino_all_elenco(const testi::persona& prima) const
@@ -144,11 +154,8 @@ TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
 {
     if (programma_windows())
         GTEST_SKIP() << "Windows' console wraps a long answer onto the rows below, as it always has";
-    al_primo_nome();
     const std::string lunga = "Mario Rossi " + std::string(100, 'i');
-    finestra.scrivi(lunga);
-    // 80 columns: the prompt, 64 for the line, the last one empty.
-    attendi_la_riga(lunga.substr(lunga.size() - 63));
+    batti_a_lungo(lunga);
     EXPECT_EQ(finestra.cursore().first, 78);
     finestra.premi({"Home"});
     attendi_la_riga(lunga.substr(0, 64));
@@ -167,10 +174,8 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
 {
     if (programma_windows())
         GTEST_SKIP() << "Windows' console draws the line it edits itself";
-    al_primo_nome();
     const std::string lunga = "Mario Rossi " + std::string(60, 'i');
-    finestra.scrivi(lunga);
-    attendi_la_riga(lunga.substr(lunga.size() - 63));
+    batti_a_lungo(lunga);
     for (const int colonne : {40, 100}) {
         SCOPED_TRACE(std::to_string(colonne) + " columns");
         finestra.ridimensiona(colonne);

@@ -166,17 +166,6 @@ private:
     storia_delle_righe storia;
 };
 
-int colonne_di(std::string_view testo)
-{
-    int usate = 0;
-    while (!testo.empty()) {
-        const carattere c = primo_carattere(testo);
-        usate += colonne(c.codice);
-        testo.remove_prefix(c.byte);
-    }
-    return usate;
-}
-
 TEST_F(drawing, a_short_line_follows_its_prompt)
 {
     vista_della_riga vista("\tnome : ", 80); // the tab takes the prompt to column 8
@@ -213,8 +202,8 @@ TEST_F(drawing, wide_characters_take_two_columns_each)
     EXPECT_EQ(vista.colonna(), 2 + 4);
     batti(riga, fine);
     vista.aggiorna(riga);
-    EXPECT_LE(colonne_di(vista.mostrato()) + 1, 9); // and the cursor after it
-    EXPECT_EQ(vista.colonna(), 2 + colonne_di(vista.mostrato()));
+    EXPECT_LE(colonne(vista.mostrato()) + 1, 9); // and the cursor after it
+    EXPECT_EQ(vista.colonna(), 2 + colonne(vista.mostrato()));
 }
 
 struct disposizione : tabella::riga {
