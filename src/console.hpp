@@ -14,3 +14,10 @@ void attendi_tasto();
 // comes next (the shell's prompt) starts on a line of its own. Redirected,
 // the transcript ends exactly where the dialogue does.
 void a_capo_finale();
+
+// What standard output shows the words typed by the user on: a file or a
+// pipe, which keeps every byte as it is; a terminal or console that reads
+// UTF-8; or a console that shows one byte per character (a Windows code
+// page). On a screen no word may hold a control that drives it.
+enum class schermo { nessuno, utf8, un_byte_per_carattere };
+schermo schermo_delle_parole();

@@ -84,3 +84,12 @@ void a_capo_finale()
     if (schermo_e_la_console())
         std::cout << '\n';
 }
+
+// A console shows the bytes in its output code page: UTF-8, or a code page
+// of one byte per character, where every byte from 0x80 up is a letter.
+schermo schermo_delle_parole()
+{
+    if (!schermo_e_la_console())
+        return schermo::nessuno;
+    return ::GetConsoleOutputCP() == CP_UTF8 ? schermo::utf8 : schermo::un_byte_per_carattere;
+}

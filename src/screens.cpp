@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console.hpp"
+#include "testo.hpp"
 
 namespace {
 
@@ -88,12 +89,24 @@ void visualizza(const elenco& persone, std::int32_t numero)
     // with a million persons, every separate insertion counts.
     std::string blocco;
     std::int32_t mostrate = 0;
+    // Words read from a file may hold anything: on a screen, their
+    // controls are shown, never obeyed; a transcript keeps every byte.
+    const schermo su_schermo = schermo_delle_parole();
+    const auto aggiungi_parola = [&](std::string_view parola) {
+        if (su_schermo == schermo::nessuno)
+            blocco.append(parola);
+        else
+            aggiungi_visibile(blocco, parola, su_schermo == schermo::utf8);
+    };
     const auto mostra = [&](std::string_view nome, std::string_view cognome, std::string_view mestiere) {
         blocco.assign("\n\n\tNominativo n. ");
         aggiungi_numero(blocco, ++mostrate);
-        blocco.append("\n\tNome : ").append(nome);
-        blocco.append("\n\tCognome : ").append(cognome);
-        blocco.append("\n\tMestiere : ").append(mestiere);
+        blocco.append("\n\tNome : ");
+        aggiungi_parola(nome);
+        blocco.append("\n\tCognome : ");
+        aggiungi_parola(cognome);
+        blocco.append("\n\tMestiere : ");
+        aggiungi_parola(mestiere);
         std::cout << blocco;
     };
     persone.per_ciascuna(mostra);

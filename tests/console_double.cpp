@@ -18,3 +18,10 @@ void a_capo_finale()
 {
     std::cout << segno_a_capo;
 }
+
+schermo schermo_del_doppio = schermo::nessuno;
+
+schermo schermo_delle_parole()
+{
+    return schermo_del_doppio;
+}

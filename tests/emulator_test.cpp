@@ -24,15 +24,6 @@ const std::string risposte_in_una_riga = "2 Mario Rossi idraulico Anna Bianchi s
 
 class emulator : public testing::Test {
 protected:
-    // Returns the screen once it is exactly what the text, written from a
-    // cleared screen, shows.
-    std::vector<std::string> attendi_lo_schermo(std::string_view testo) const
-    {
-        const auto atteso = come_nella_finestra(testo);
-        return finestra.attendi_che(
-            [&](const auto& schermo) { return schermo == atteso; }, "this screen:\n" + come_testo(atteso));
-    }
-
     // Types the answers and keys in one burst at the count prompt; returns
     // the entry screen for the count, once its key wait has begun.
     std::vector<std::string> rispondi(std::string_view risposte, const std::vector<std::string>& tasti,
@@ -41,7 +32,7 @@ protected:
         finestra.attendi(in_una_riga(testi::domanda));
         finestra.scrivi(risposte);
         finestra.premi(tasti);
-        auto schermo = attendi_lo_schermo(testi::schermo_del_caricamento(persone));
+        auto schermo = finestra.attendi_lo_schermo(testi::schermo_del_caricamento(persone));
         finestra.attendi_la_richiesta_di_un_tasto();
         return schermo;
     }
@@ -63,7 +54,7 @@ protected:
     {
         const auto elenco = testi::schermo_della_visualizzazione(elencate);
         finestra.premi({tasto});
-        ancora_in_attesa(attendi_lo_schermo(elenco));
+        ancora_in_attesa(finestra.attendi_lo_schermo(elenco));
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({tasto});
         EXPECT_EQ(finestra.fine(), 1);
@@ -75,7 +66,7 @@ protected:
 
 TEST_F(emulator, the_first_screen_clears_the_window_and_its_scrollback)
 {
-    attendi_lo_schermo(testi::schermo_della_quantita(0));
+    finestra.attendi_lo_schermo(testi::schermo_della_quantita(0));
     if (!programma_windows()) {
         // Wine's console leaves the window's own scrollback alone.
         for (const auto& riga : finestra.schermo_e_storia())
@@ -91,12 +82,12 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
     finestra.scrivi("1");
     finestra.premi({"Enter"});
     const std::string rifiutato = testi::schermo_della_quantita(0) + "1\n" + std::string(testi::rifiuto);
-    attendi_lo_schermo(rifiutato);
+    finestra.attendi_lo_schermo(rifiutato);
     finestra.scrivi("2");
-    attendi_lo_schermo(rifiutato + "2");
+    finestra.attendi_lo_schermo(rifiutato + "2");
     finestra.premi({"Enter"});
-    attendi_lo_schermo(std::string(testi::intestazione) + std::string(testi::caricamento)
-                       + std::string(testi::da_caricare) + "1\n" + std::string(testi::richiesta_nome));
+    finestra.attendi_lo_schermo(std::string(testi::intestazione) + std::string(testi::caricamento)
+                                + std::string(testi::da_caricare) + "1\n" + std::string(testi::richiesta_nome));
 }
 
 struct digitato_in_anticipo : tabella::riga {

@@ -28,15 +28,18 @@ std::vector<std::string> righe(const std::string& testo)
 }
 
 // The shell in the window: screenfuls of its own lines, the program (its
-// output to the file named second, if one is), and the program's exit status
-// where the shell's prompt would go and in the file named first. Then it
-// stays until the window is closed, so that the window keeps the program's
-// last screen as it was, without tmux's note on a pane whose shell ended.
+// output to the file named second and its input from the file named third,
+// if they are), and the program's exit status where the shell's prompt
+// would go and in the file named first. Then it stays until the window is
+// closed, so that the window keeps the program's last screen as it was,
+// without tmux's note on a pane whose shell ended.
 constexpr std::string_view shell = R"(stato_in=$1
 uscita_su=$2
-shift 2
+ingresso_da=$3
+shift 3
 i=1
 while [ $i -le 40 ]; do echo "riga della shell $i"; i=$((i + 1)); done
+if [ -n "$ingresso_da" ]; then exec <"$ingresso_da"; fi
 if [ -n "$uscita_su" ]; then "$@" >"$uscita_su"; else "$@"; fi
 stato=$?
 echo "stato $stato"
@@ -95,7 +98,8 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
     // tmux reads a line break in an argument as the end of a command: the
     // shell's script goes in a file.
     std::ofstream(cartella_ + "/shell") << shell << '\n';
-    std::vector<std::string> comando = {"sh", cartella_ + "/shell", cartella_ + "/stato", come.uscita_su.value_or("")};
+    std::vector<std::string> comando = {
+        "sh", cartella_ + "/shell", cartella_ + "/stato", come.uscita_su.value_or(""), come.ingresso_da.value_or("")};
     for (const auto& parola : comando_del_programma())
         comando.push_back(parola);
 
@@ -173,6 +177,12 @@ std::vector<std::string> in_una_finestra::attendi(std::string_view testo) const
         testo);
 }
 
+std::vector<std::string> in_una_finestra::attendi_lo_schermo(std::string_view testo) const
+{
+    const auto atteso = come_nella_finestra(testo);
+    return attendi_che([&](const auto& schermo) { return schermo == atteso; }, "this screen:\n" + come_testo(atteso));
+}
+
 void in_una_finestra::attendi_la_richiesta_di_un_tasto() const
 {
     std::string percorso = tmux({"display-message", "-p", "-t", std::string(sessione), "#{pane_tty}"});
@@ -197,6 +207,25 @@ void in_una_finestra::premi(const std::vector<std::string>& tasti) const
     std::vector<std::string> argomenti = {"send-keys", "-t", std::string(sessione)};
     argomenti.insert(argomenti.end(), tasti.begin(), tasti.end());
     tmux(argomenti);
+}
+
+std::pair<int, int> in_una_finestra::cursore() const
+{
+    const std::string dove = tmux({"display-message", "-p", "-t", std::string(sessione), "#{cursor_x} #{cursor_y}"});
+    const auto spazio = dove.find(' ');
+    return {std::stoi(dove.substr(0, spazio)), std::stoi(dove.substr(spazio + 1))};
+}
+
+std::string in_una_finestra::titolo() const
+{
+    std::string titolo = tmux({"display-message", "-p", "-t", std::string(sessione), "#{pane_title}"});
+    titolo.pop_back(); // the line break
+    return titolo;
+}
+
+void in_una_finestra::ridimensiona(int colonne) const
+{
+    tmux({"resize-window", "-t", std::string(sessione), "-x", std::to_string(colonne)});
 }
 
 bool in_una_finestra::ancora_in_corso() const

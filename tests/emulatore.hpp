@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct nella_finestra {
     // Standard output to this file instead of the window.
     std::optional<std::string> uscita_su = {};
+    // Standard input from this file instead of the window.
+    std::optional<std::string> ingresso_da = {};
 };
 
 // The built program in a window of tmux, a real terminal emulator: what a
@@ -31,6 +34,9 @@ public:
                                          std::string_view cosa) const;
     // Returns the screen once some line of it holds the text.
     std::vector<std::string> attendi(std::string_view testo) const;
+    // Returns the screen once it is exactly what the text, written from a
+    // cleared screen, shows (see come_nella_finestra).
+    std::vector<std::string> attendi_lo_schermo(std::string_view testo) const;
     // Returns once the window's terminal takes single keys unechoed, as it
     // does while the program waits for one key. Wine's console takes keys
     // so for as long as it runs, so under Wine this waits for the console only.
@@ -39,6 +45,12 @@ public:
     void scrivi(std::string_view testo) const;
     // Keys by their tmux names (Enter, Up, F5, x...), all in one go.
     void premi(const std::vector<std::string>& tasti) const;
+    // Where the cursor is: its column and its row on the screen, from 0.
+    std::pair<int, int> cursore() const;
+    // The window's title, as the program in it may set it.
+    std::string titolo() const;
+    // The window made this many columns wide.
+    void ridimensiona(int colonne) const;
     bool ancora_in_corso() const;
     // The program's exit status, once it has ended.
     int fine() const;

@@ -279,7 +279,7 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
 INSTANTIATE_TEST_SUITE_P(
     ways, installed,
     testing::Values(caso{{"cmake_install"}, con_cmake_install, "", {}},
-                    caso{{"debian_package"}, dal_pacchetto_debian, "usr/", {"usr/share/lintian/overrides/nominativi"}}),
+                    caso{{"debian_package"}, dal_pacchetto_debian, "usr/", {}}),
     testing::PrintToStringParamName());
 
 // The Debian architecture the package is for: the cross-built one, or this machine's.
@@ -359,12 +359,12 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
         EXPECT_NE(riga.rfind("E: ", 0), 0u) << riga;
         EXPECT_NE(riga.rfind("W: ", 0), 0u) << riga;
         EXPECT_EQ(riga.find("hardening"), std::string::npos) << riga;
-        // The package's own overrides must still match what they excuse.
+        // An override, should the package ever carry one, must match what it excuses.
         EXPECT_EQ(riga.find("-override"), std::string::npos) << riga;
     }
 }
 
-TEST_F(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
+TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro)
 {
     ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
     ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
@@ -375,6 +375,12 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_and_full_relro)
     for (const auto* riga : {"\n Position Independent Executable: yes\n", "\n Stack protected: yes\n",
                              "\n Read-only relocations: yes\n", "\n Immediate binding: yes\n"})
         EXPECT_NE(controllo.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << controllo.testo;
+#ifndef NOMINATIVI_SANITIZZATO
+    // Only optimised code is fortified; the presets' builds are optimised.
+    if (NOMINATIVI_OTTIMIZZATO || architettura_incrociata) {
+        EXPECT_NE(controllo.testo.find("\n Fortify Source functions: yes"), std::string::npos) << controllo.testo;
+    }
+#endif
 }
 
 // Configures the sources in the folder as docs/packaging.md does: for this machine

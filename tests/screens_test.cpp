@@ -129,28 +129,49 @@ struct caso_visualizza : tabella::riga {
     std::vector<dati> tenute;
     std::int32_t numero;
     std::vector<testi::persona> mostrate;
+    schermo su = schermo::nessuno; // what standard output shows the words on
 };
 
-class visualizza_casi : public testing::TestWithParam<caso_visualizza> {};
+class visualizza_casi : public testing::TestWithParam<caso_visualizza> {
+protected:
+    void TearDown() override { schermo_del_doppio = schermo::nessuno; }
+};
 
 TEST_P(visualizza_casi, lists_every_person_of_the_count_numbered_from_one)
 {
     const auto& caso = GetParam();
+    schermo_del_doppio = caso.su;
     sessione s("");
     visualizza(elenco_di(caso.tenute), caso.numero);
     EXPECT_EQ(s.uscita(), testi::schermo_della_visualizzazione(caso.mostrate, segni_del_doppio));
 }
 
+// Words read from a file may hold controls: a transcript keeps every byte,
+// a screen shows them instead of obeying them.
+const dati con_controlli = {"Ro\x1b[Assi", "Citt\xe0", "\xc2\x9b\x31J"};
+
 INSTANTIATE_TEST_SUITE_P(
     elenchi, visualizza_casi,
-    testing::Values(caso_visualizza{{"everyone_entered"},
-                                    {{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}},
-                                    2,
-                                    {{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}},
-                    // The persons whose words never came, with their fields empty.
-                    caso_visualizza{
-                        {"persons_never_entered_show_empty_fields"}, {{"Ada", "", ""}}, 3, {{"Ada", "", ""}, {}, {}}},
-                    caso_visualizza{{"nobody_entered"}, {}, 2, {{}, {}}}),
+    testing::Values(
+        caso_visualizza{{"everyone_entered"},
+                        {{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}},
+                        2,
+                        {{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}},
+        // The persons whose words never came, with their fields empty.
+        caso_visualizza{{"persons_never_entered_show_empty_fields"}, {{"Ada", "", ""}}, 3, {{"Ada", "", ""}, {}, {}}},
+        caso_visualizza{{"nobody_entered"}, {}, 2, {{}, {}}},
+        caso_visualizza{
+            {"controls_kept_in_a_transcript"}, {con_controlli}, 1, {{"Ro\x1b[Assi", "Citt\xe0", "\xc2\x9b\x31J"}}},
+        caso_visualizza{{"controls_shown_on_a_utf8_screen"},
+                        {con_controlli},
+                        1,
+                        {{"Ro^[[Assi", "Citt<E0>", "<C2><9B>1J"}},
+                        schermo::utf8},
+        caso_visualizza{{"controls_shown_on_a_console_of_one_byte_per_character"},
+                        {con_controlli},
+                        1,
+                        {{"Ro^[[Assi", "Citt\xe0", "\xc2\x9b\x31J"}},
+                        schermo::un_byte_per_carattere}),
     testing::PrintToStringParamName());
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "al_terminale.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
@@ -36,35 +37,6 @@ private:
 const std::string esempio_sul_terminale = con_cr_lf(testi::trascrizione(0, persone_di_esempio, segni_del_terminale));
 // How every run starts on the terminal: the count screen, up to its prompt.
 const std::string conteggio_sul_terminale = con_cr_lf(testi::schermo_della_quantita(0, segni_del_terminale));
-
-// From its first key wait on, a run ends alike in every test here: a key
-// ends that wait; once the listing is out (on the terminal, or in the
-// transcript file when the test sends it to one), a key ends the second
-// wait and the run, with status 1. `alla_seconda_attesa` checks what a test
-// needs to see there.
-void due_tasti_fino_alla_fine(in_terminale& t, const std::string& trascrizione = {},
-                              const std::function<void()>& alla_seconda_attesa = {})
-{
-    t.premi("x");
-    if (trascrizione.empty())
-        t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
-    else
-        attendi_la_trascrizione(trascrizione, testi::fine_visualizzazione);
-    t.attendi_la_richiesta_di_un_tasto();
-    if (alla_seconda_attesa)
-        alla_seconda_attesa();
-    t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
-}
-
-// Still at the same key wait: nothing more shown, the terminal still taking
-// single keys unechoed, the program still running.
-void ancora_in_attesa(in_terminale& t)
-{
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
-    EXPECT_TRUE(t.ancora_in_corso());
-}
 
 // Each screen cleared, no key echoed, no Enter needed (the listing follows
 // the key at once), and after the last key a line break, so that the
@@ -137,33 +109,23 @@ INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
                                          tasto_lungo{{"arrow_up_in_two_pieces"}, "\x1b", "[A"}),
                          testing::PrintToStringParamName());
 
-// Answers typed at the terminal are echoed by it; words past the last person
-// and a key typed before the wait begins do not end it.
+// Answers typed at the terminal are drawn by the line editor after their
+// prompts; words past the last person, and a key typed before the wait
+// begins, do not end it.
 TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
 {
     in_terminale t;
     t.leggi_fino_a(con_cr_lf(testi::domanda));
-    const std::string digitato = "2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk";
-    t.premi(digitato);
+    t.attendi_la_richiesta_di_un_tasto(); // the line editor, which takes keys one at a time too
+    t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     ancora_in_attesa(t);
     due_tasti_fino_alla_fine(t);
-    EXPECT_EQ(t.mostrato(), conteggio_sul_terminale + con_cr_lf(digitato)
-                                + esempio_sul_terminale.substr(conteggio_sul_terminale.size()));
-}
-
-struct interruzione : tabella::riga {
-    int segnale;
-    std::string tasto; // typed at the terminal; sent with kill when empty
-};
-
-void manda(in_terminale& t, const interruzione& i)
-{
-    if (i.tasto.empty())
-        t.segnale(i.segnale);
-    else
-        t.premi(i.tasto);
+    EXPECT_EQ(t.mostrato(),
+              con_cr_lf(con_le_risposte(testi::trascrizione(0, persone_di_esempio, segni_del_terminale),
+                                        {{testi::domanda, "2"},
+                                         {testi::richiesta_nome, "Mario Rossi idraulico Anna Bianchi sarta avanzo"}})));
 }
 
 class interrotto_durante_l_attesa : public testing::TestWithParam<interruzione> {};
@@ -188,10 +150,6 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
         EXPECT_TRUE(uguali(t.impostazioni(), prima));
     }
 }
-
-const std::vector<interruzione> interruzioni = {
-    interruzione{{"ctrl_c"}, SIGINT, "\x03"}, interruzione{{"ctrl_backslash"}, SIGQUIT, "\x1c"},
-    interruzione{{"sigterm"}, SIGTERM, ""}, interruzione{{"sighup"}, SIGHUP, ""}};
 
 INSTANTIATE_TEST_SUITE_P(signals, interrotto_durante_l_attesa, testing::ValuesIn(interruzioni),
                          testing::PrintToStringParamName());
@@ -317,20 +275,25 @@ struct fine_dell_ingresso : tabella::riga {
     std::size_t rifiuti;
 };
 
-class ctrl_d : public testing::TestWithParam<fine_dell_ingresso> {};
+class ctrl_d : public risposte_in_un_file, public testing::WithParamInterface<fine_dell_ingresso> {};
 
 // Ctrl-D at the count prompt is the end of the input, for good: the program
 // does not read the terminal again, even where it was reading on to the end
-// of a refused word. It ends at once, with status 2, on a fresh line.
+// of a refused word. It ends at once, with status 2, on a fresh line. With
+// the transcript in a file the terminal reads its lines itself, echoing
+// what is typed, as it does whenever it is not both standard input and
+// standard output (the line editor's Ctrl-D has its tests beside the editor's).
 TEST_P(ctrl_d, ends_the_input_typed_at_the_terminal_for_good)
 {
     const auto& caso = GetParam();
-    in_terminale t;
-    t.leggi_fino_a(conteggio_sul_terminale);
+    const std::string trascrizione = percorso() + ".trascrizione";
+    in_terminale t({.uscita_su = trascrizione});
+    attendi_la_trascrizione(trascrizione, testi::domanda);
     t.premi(caso.digitato);
     EXPECT_EQ(t.fine(), 2);
-    EXPECT_EQ(t.mostrato(),
-              conteggio_sul_terminale + caso.eco + con_cr_lf(testi::ripetuto(testi::rifiuto, caso.rifiuti) + "\n"));
+    EXPECT_EQ(t.mostrato(), caso.eco);
+    EXPECT_EQ(contenuto(trascrizione), testi::trascrizione_senza_numero(caso.rifiuti));
+    std::remove(trascrizione.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,

@@ -1,0 +1,309 @@
+// The terminal on POSIX systems. All raw-terminal handling lives here.
+
+#include "terminale_posix.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "riga.hpp"
+
+namespace {
+
+// The terminal as it was found, and how it is read now, kept where the
+// signal handlers can reach them.
+int tastiera = -1;
+termios originale{};
+termios un_tasto_alla_volta{};
+int quando = TCSANOW; // TCSAFLUSH: keys typed before are dropped
+sigset_t maschera_in_attesa;
+volatile std::sig_atomic_t ripreso = 0;
+volatile std::sig_atomic_t ridimensionato = 0;
+
+void ripristina(int come = TCSAFLUSH)
+{
+    ::tcsetattr(tastiera, come, &originale);
+}
+
+void azione(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
+{
+    struct sigaction nuova {};
+    nuova.sa_handler = gestore;
+    nuova.sa_flags = SA_RESTART;
+    sigemptyset(&nuova.sa_mask);
+    ::sigaction(segnale, &nuova, prima);
+}
+
+// Puts the terminal back, then dies of the same signal, so the shell sees it.
+extern "C" void termina(int segnale)
+{
+    ripristina();
+    azione(segnale, SIG_DFL);
+    ::raise(segnale); // delivered as soon as this handler returns
+}
+
+// Ctrl-Z: the shell gets its terminal back while the program is stopped;
+// once the job is resumed, the keys come one at a time again.
+extern "C" void sospendi(int /*segnale*/)
+{
+    const int errno_salvato = errno;
+    ripristina();
+    azione(SIGTSTP, SIG_DFL);
+    sigset_t sospensione;
+    sigemptyset(&sospensione);
+    sigaddset(&sospensione, SIGTSTP);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &sospensione, nullptr); // stops here until resumed
+    azione(SIGTSTP, sospendi);
+    ::tcsetattr(tastiera, quando, &un_tasto_alla_volta);
+    ripreso = 1;
+    errno = errno_salvato;
+}
+
+extern "C" void ridimensiona(int /*segnale*/)
+{
+    ridimensionato = 1;
+}
+
+constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// While it lives, the terminal hands over each key as it is typed, without
+// echoing it; Ctrl-C and the other signal keys still work. Stopping and
+// resizing are taken only while the program waits for a key (aspetta()),
+// never half-way through drawing.
+class tasti_uno_alla_volta {
+public:
+    tasti_uno_alla_volta(int terminale, int quando_cambiare)
+    {
+        tastiera = terminale;
+        quando = quando_cambiare;
+        ripreso = 0;
+        ridimensionato = 0;
+        ::tcgetattr(terminale, &originale);
+        un_tasto_alla_volta = originale;
+        un_tasto_alla_volta.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        un_tasto_alla_volta.c_cc[VMIN] = 1;
+        un_tasto_alla_volta.c_cc[VTIME] = 0;
+
+        for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
+            prendi(segnali_che_terminano[i], termina, prima_[i]);
+        prendi(SIGTSTP, sospendi, prima_[segnali_che_terminano.size()]);
+        prendi(SIGWINCH, ridimensiona, prima_.back());
+        sigset_t solo_in_attesa;
+        sigemptyset(&solo_in_attesa);
+        sigaddset(&solo_in_attesa, SIGTSTP);
+        sigaddset(&solo_in_attesa, SIGWINCH);
+        ::sigprocmask(SIG_BLOCK, &solo_in_attesa, &maschera_in_attesa);
+
+        ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
+    }
+
+    // The handlers go before the mask: a Ctrl-Z still pending then stops
+    // the program the default way, with the terminal already as it was.
+    ~tasti_uno_alla_volta()
+    {
+        ripristina(quando);
+        for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
+            ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
+        ::sigaction(SIGTSTP, &prima_[segnali_che_terminano.size()], nullptr);
+        ::sigaction(SIGWINCH, &prima_.back(), nullptr);
+        ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
+    }
+
+    tasti_uno_alla_volta(const tasti_uno_alla_volta&) = delete;
+    tasti_uno_alla_volta& operator=(const tasti_uno_alla_volta&) = delete;
+
+private:
+    // A signal the program was started with ignored stays ignored.
+    static void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
+    {
+        ::sigaction(segnale, nullptr, &prima);
+        if (prima.sa_handler != SIG_IGN)
+            azione(segnale, gestore);
+    }
+
+    std::array<struct sigaction, segnali_che_terminano.size() + 2> prima_{};
+};
+
+enum class attesa { pronto, scaduta, interrotta };
+
+// Waits until the terminal has something to read, for at most the time
+// given (no limit when it is negative), or until a signal comes. An error
+// of the terminal's is for the read that follows to find.
+attesa aspetta(int fd, int millisecondi = -1)
+{
+    fd_set leggibili;
+    FD_ZERO(&leggibili);
+    FD_SET(fd, &leggibili);
+    const timespec limite{millisecondi / 1000, (millisecondi % 1000) * 1'000'000L};
+    const int esito =
+        ::pselect(fd + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
+    if (esito == 0)
+        return attesa::scaduta;
+    return esito < 0 && errno == EINTR ? attesa::interrotta : attesa::pronto;
+}
+
+// The bytes of one key (an arrow's escape sequence, an accented letter)
+// come together; anything within this moment belongs to the same press.
+constexpr int attesa_del_resto_ms = 50;
+
+// Reads what the terminal has, at most quanti bytes: how many, 0 when the
+// terminal has gone away.
+long leggi(int fd, char* dove, std::size_t quanti)
+{
+    for (;;) {
+        const auto letti = ::read(fd, dove, quanti);
+        if (letti >= 0 || errno != EINTR)
+            return letti > 0 ? letti : 0;
+    }
+}
+
+// The keyboard is the controlling terminal, whatever standard input is.
+// Its descriptor is kept above 2, so that it never stands in for a closed
+// standard input, output or error.
+class terminale_di_controllo {
+public:
+    terminale_di_controllo()
+    {
+        const int aperto = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (aperto < 0)
+            return;
+        fd_ = ::fcntl(aperto, F_DUPFD_CLOEXEC, 3);
+        ::close(aperto);
+    }
+    ~terminale_di_controllo()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    terminale_di_controllo(const terminale_di_controllo&) = delete;
+    terminale_di_controllo& operator=(const terminale_di_controllo&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+void scrivi(std::string_view testo)
+{
+    while (!testo.empty()) {
+        const auto scritti = ::write(STDOUT_FILENO, testo.data(), testo.size());
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0)
+            return; // the terminal has gone: the dialogue's own output will say so
+        testo.remove_prefix(static_cast<std::size_t>(scritti));
+    }
+}
+
+int colonne_del_terminale()
+{
+    winsize dimensioni{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0)
+        return 80;
+    return dimensioni.ws_col;
+}
+
+} // namespace
+
+void attendi_un_tasto_sul_terminale()
+{
+    const terminale_di_controllo tty;
+    termios prova{};
+    if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
+        return; // no keyboard to wait for
+    const tasti_uno_alla_volta modo(tty.fd(), TCSAFLUSH);
+    std::array<char, 64> tasto;
+    while (aspetta(tty.fd()) != attesa::pronto) {
+    }
+    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0)
+        return;
+    constexpr int massimo_di_pezzi = 64;
+    for (int pezzi = 0; pezzi < massimo_di_pezzi && aspetta(tty.fd(), attesa_del_resto_ms) == attesa::pronto; ++pezzi) {
+        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0)
+            return;
+    }
+}
+
+bool righe_modificabili()
+{
+    struct stat ingresso {};
+    struct stat uscita {};
+    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
+           && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev;
+}
+
+std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
+{
+    // Both gone with the program: nothing typed is kept anywhere else.
+    static storia_delle_righe storia;
+    static std::string gia_arrivati; // typed ahead, or pasted past an Enter
+
+    const tasti_uno_alla_volta modo(STDIN_FILENO, TCSANOW);
+    riga_in_modifica riga(storia);
+    vista_della_riga vista(std::string(richiesta), colonne_del_terminale());
+    lettore_di_tasti tasti;
+    scrivi(vista.inizia());
+    std::string disegnata;
+    std::size_t cursore_disegnato = 0;
+    std::array<char, 4096> letti;
+    for (;;) {
+        std::size_t usati = 0;
+        while (usati < gia_arrivati.size()) {
+            const auto premuto = tasti.aggiungi(gia_arrivati[usati++]);
+            if (!premuto)
+                continue;
+            switch (riga.premi(*premuto)) {
+            case riga_in_modifica::esito::continua: break;
+            case riga_in_modifica::esito::invio: {
+                gia_arrivati.erase(0, usati);
+                scrivi(vista.concludi(riga));
+                // What is already on its way is read now, before the
+                // terminal echoes it by itself in its line mode.
+                while (aspetta(STDIN_FILENO, 0) == attesa::pronto) {
+                    const long altri = leggi(STDIN_FILENO, letti.data(), letti.size());
+                    if (altri == 0)
+                        break;
+                    gia_arrivati.append(letti.data(), static_cast<std::size_t>(altri));
+                }
+                return riga.testo();
+            }
+            case riga_in_modifica::esito::fine_dell_ingresso: gia_arrivati.clear(); return std::nullopt;
+            }
+        }
+        gia_arrivati.clear();
+        if (riga.testo() != disegnata || riga.cursore() != cursore_disegnato) {
+            scrivi(vista.aggiorna(riga));
+            disegnata = riga.testo();
+            cursore_disegnato = riga.cursore();
+        }
+
+        switch (aspetta(STDIN_FILENO, tasti.a_meta() ? attesa_del_resto_ms : -1)) {
+        case attesa::pronto: break;
+        case attesa::scaduta: tasti.nulla_di_piu(); continue;
+        case attesa::interrotta:
+            if (ripreso) {
+                ripreso = 0;
+                scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
+            }
+            if (ridimensionato) {
+                ridimensionato = 0;
+                if (const int colonne = colonne_del_terminale(); colonne != vista.larghezza())
+                    scrivi(vista.dopo_un_ridimensionamento(riga, colonne));
+            }
+            continue;
+        }
+        const long arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
+        if (arrivati == 0)
+            return std::nullopt; // the terminal has gone away
+        gia_arrivati.append(letti.data(), static_cast<std::size_t>(arrivati));
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The terminal on POSIX systems, taken out of its line mode: for the key
+// waits, and for answers typed with the line editor. On every way out,
+// normal or by a signal, the terminal is left exactly as it was found.
+
+// Waits for one key press on the controlling terminal (the keyboard,
+// whatever standard input is); keys typed before the wait began do not
+// end it. Returns at once when there is no terminal.
+void attendi_un_tasto_sul_terminale();
+
+// Whether standard input and standard output are one and the same
+// terminal: answers are then typed with the line editor.
+bool righe_modificabili();
+
+// One line typed at the terminal of standard input and output, edited
+// with the keys of riga.hpp as the user types it, drawn after the prompt
+// that the program has already written on the current row. The line
+// comes back without its line break; nothing when the input has ended
+// (Ctrl-D on an empty line, or the terminal gone). What was typed or
+// pasted past the line's Enter is kept for the next line.
+std::optional<std::string> leggi_riga_modificata(std::string_view richiesta);

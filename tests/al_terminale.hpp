@@ -1,0 +1,102 @@
+#pragma once
+
+// What the tests of the program in a pseudo-terminal share: the end of a
+// run from its key waits, the signals that end one, and what the terminal
+// shows of the answers typed at it.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "comandi.hpp"
+#include "processo.hpp"
+#include "tabella.hpp"
+#include "terminale.hpp"
+#include "testi.hpp"
+
+// From its first key wait on, a run ends alike in every test here: a key
+// ends that wait; once the listing is out (on the terminal, or in the
+// transcript file when the test sends it to one), a key ends the second
+// wait and the run, with status 1. `alla_seconda_attesa` checks what a test
+// needs to see there.
+inline void due_tasti_fino_alla_fine(in_terminale& t, const std::string& trascrizione = {},
+                                     const std::function<void()>& alla_seconda_attesa = {})
+{
+    t.premi("x");
+    if (trascrizione.empty())
+        t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
+    else
+        attendi_la_trascrizione(trascrizione, testi::fine_visualizzazione);
+    t.attendi_la_richiesta_di_un_tasto();
+    if (alla_seconda_attesa)
+        alla_seconda_attesa();
+    t.premi("y");
+    EXPECT_EQ(t.fine(), 1);
+}
+
+// Still at the same key wait: nothing more shown, the terminal still taking
+// single keys unechoed, the program still running.
+inline void ancora_in_attesa(in_terminale& t)
+{
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    EXPECT_TRUE(t.ancora_in_corso());
+}
+
+// The signals that end the program, by their keys or sent with kill.
+struct interruzione : tabella::riga {
+    int segnale;
+    std::string tasto; // typed at the terminal; sent with kill when empty
+};
+
+inline void manda(in_terminale& t, const interruzione& i)
+{
+    if (i.tasto.empty())
+        t.segnale(i.segnale);
+    else
+        t.premi(i.tasto);
+}
+
+inline const std::vector<interruzione> interruzioni = {
+    interruzione{{"ctrl_c"}, SIGINT, "\x03"}, interruzione{{"ctrl_backslash"}, SIGQUIT, "\x1c"},
+    interruzione{{"sigterm"}, SIGTERM, ""}, interruzione{{"sighup"}, SIGHUP, ""}};
+
+// What the line editor shows of a line typed in one go and sent with Enter,
+// after the text on the row so far (a prompt of the dialogue, whose texts
+// are ASCII): the line drawn again from the column after that text, the
+// rest of the row erased, then the line break.
+inline std::string riga_battuta(std::string_view riga_fin_qui, std::string_view testo)
+{
+    int colonna = 0;
+    for (const char c : riga_fin_qui.substr(riga_fin_qui.rfind('\n') + 1))
+        colonna = c == '\t' ? (colonna / 8 + 1) * 8 : colonna + 1;
+    std::string disegno = "\r";
+    if (colonna > 0)
+        disegno += "\x1b[" + std::to_string(colonna) + "C";
+    return disegno + "\x1b[K" + std::string(testo) + "\n";
+}
+
+// A transcript with the lines typed at the terminal in it, as the line
+// editor shows them: each after the first of its prompt that follows the
+// one before.
+inline std::string con_le_risposte(std::string trascrizione,
+                                   const std::vector<std::pair<std::string_view, std::string>>& risposte)
+{
+    std::size_t dove = 0;
+    for (const auto& [richiesta, testo] : risposte) {
+        dove = trascrizione.find(richiesta, dove);
+        EXPECT_NE(dove, std::string::npos) << "no " << richiesta << " in the transcript";
+        if (dove == std::string::npos)
+            break;
+        dove += richiesta.size();
+        const std::string disegno = riga_battuta(std::string_view(trascrizione).substr(0, dove), testo);
+        trascrizione.insert(dove, disegno);
+        dove += disegno.size();
+    }
+    return trascrizione;
+}

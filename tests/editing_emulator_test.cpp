@@ -1,0 +1,217 @@
+// Answers edited in tmux, a real terminal emulator, as a person would
+// edit them: what the row shows while typing, a line longer than the
+// window, a resize, and words from a file that try to drive the terminal.
+// The keys that Windows' console has run against the Windows program under
+// Wine too: there the console edits the line itself.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "comandi.hpp"
+#include "emulatore.hpp"
+#include "esempio.hpp"
+#include "processo.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
+
+namespace {
+
+// The first name's prompt takes the tab's eight columns and "nome : ".
+constexpr int dopo_il_nome = 15;
+
+// The row of the first name's prompt with the answer typed after it.
+std::string al_nome(const std::string& risposta)
+{
+    return in_una_riga(std::string(testi::richiesta_nome) + risposta);
+}
+
+// How many of the screen's rows hold the text.
+std::ptrdiff_t quante_con(const std::vector<std::string>& schermo, std::string_view testo)
+{
+    return std::count_if(
+        schermo.begin(), schermo.end(), [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
+}
+
+class editing_in_a_window : public testing::Test {
+protected:
+    // The count typed, and the first person's prompt on the screen.
+    void al_primo_nome() const
+    {
+        finestra.attendi(in_una_riga(testi::domanda));
+        finestra.scrivi("2");
+        finestra.premi({"Enter"});
+        finestra.attendi(in_una_riga(testi::richiesta_nome));
+    }
+
+    // Returns once a row of the screen is the first name's prompt and this answer.
+    void attendi_la_riga(const std::string& risposta) const
+    {
+        const std::string riga = al_nome(risposta);
+        finestra.attendi_che(
+            [&](const auto& schermo) { return std::find(schermo.begin(), schermo.end(), riga) != schermo.end(); },
+            riga);
+    }
+
+    // A long answer typed at the first name's prompt, its end shown: on 80
+    // columns, the prompt, then 64 for the line, the last one empty, so 63
+    // of its characters and the cursor after them.
+    void batti_a_lungo(const std::string& lunga) const
+    {
+        al_primo_nome();
+        finestra.scrivi(lunga);
+        attendi_la_riga(lunga.substr(lunga.size() - 63));
+    }
+
+    // Enter, the second person, both key waits, and the listing of the
+    // first person and Anna, the whole screen, which ends with status 1.
+    void fino_all_elenco(const testi::persona& prima) const
+    {
+        finestra.premi({"Enter"});
+        finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+        finestra.scrivi("Anna Bianchi sarta");
+        finestra.premi({"Enter"});
+        finestra.attendi(in_una_riga(testi::fine_caricamento));
+        finestra.attendi_la_richiesta_di_un_tasto();
+        finestra.premi({"x"});
+        finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione({prima, persone_di_esempio[1]}));
+        finestra.attendi_la_richiesta_di_un_tasto();
+        finestra.premi({"y"});
+        EXPECT_EQ(finestra.fine(), 1);
+    }
+
+    in_una_finestra finestra;
+};
+
+struct modifica : tabella::riga {
+    std::vector<std::string> tasti; // tmux's names for keys, or text to type
+    std::string riga;               // the answer as the row shows it
+    int cursore;                    // the cursor's column in the answer
+    testi::persona persona;
+    bool su_windows = true; // keys that Windows' console has too
+};
+
+class keys_in_a_window : public editing_in_a_window, public testing::WithParamInterface<modifica> {};
+
+TEST_P(keys_in_a_window, edit_the_answer_on_its_row)
+{
+    const auto& caso = GetParam();
+    if (programma_windows() && !caso.su_windows)
+        GTEST_SKIP() << "keys of the POSIX line editor; Windows' console has keys of its own";
+    al_primo_nome();
+    finestra.premi(caso.tasti);
+    attendi_la_riga(caso.riga);
+    EXPECT_EQ(finestra.cursore().first, dopo_il_nome + caso.cursore);
+    fino_all_elenco(caso.persona);
+}
+
+const testi::persona mario = persone_di_esempio[0];
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, keys_in_a_window,
+    testing::Values(
+        modifica{{"left"}, {"Mario Rossi idraulio", "Left", "c"}, "Mario Rossi idraulico", 20, mario},
+        modifica{{"right"},
+                 {"Mario Rossi idraulco", "Left", "Left", "Left", "Right", "i"},
+                 "Mario Rossi idraulico",
+                 19,
+                 mario},
+        modifica{{"backspace"}, {"Mario Rossi idraulicx", "BSpace", "o"}, "Mario Rossi idraulico", 21, mario},
+        modifica{{"delete"}, {"Mario Rossi idraulicxo", "Left", "Left", "DC"}, "Mario Rossi idraulico", 20, mario},
+        modifica{{"up"}, {"Up", " Rossi idraulico"}, "2 Rossi idraulico", 17, {"2", "Rossi", "idraulico"}},
+        modifica{{"accented_letters"},
+                 {"Niccoò Caffè perch", "C-a", "Right", "Right", "Right", "Right", "Right", "l", "C-e", "é"},
+                 "Niccolò Caffè perché",
+                 20,
+                 {"Niccolò", "Caffè", "perché"},
+                 false},
+        modifica{{"wide_letters"}, {"日語 a b", "Home", "Right", "本"}, "日本語 a b", 4, {"日本語", "a", "b"}, false},
+        modifica{{"home_and_end"},
+                 {"ario Rossi idraulic", "Home", "M", "End", "o"},
+                 "Mario Rossi idraulico",
+                 21,
+                 mario,
+                 false},
+        modifica{{"down"}, {"Mario Rossi idra", "Up", "Down", "ulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{
+            {"ctrl_u"}, {"tutto sbagliato", "C-u", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_k"},
+                 {"Mario Rossi idraulico no", "Left", "Left", "Left", "C-k"},
+                 "Mario Rossi idraulico",
+                 21,
+                 mario,
+                 false},
+        modifica{{"ctrl_w"}, {"Mario Rossi no", "C-w", "idraulico"}, "Mario Rossi idraulico", 21, mario, false}),
+    testing::PrintToStringParamName());
+
+// Longer than the row: the row scrolls to keep the cursor in sight and
+// never wraps onto the next; Enter shows the whole answer, and the listing
+// wraps it as the window does.
+TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console wraps a long answer onto the rows below, as it always has";
+    const std::string lunga = "Mario Rossi " + std::string(100, 'i');
+    batti_a_lungo(lunga);
+    EXPECT_EQ(finestra.cursore().first, 78);
+    finestra.premi({"Home"});
+    attendi_la_riga(lunga.substr(0, 64));
+    EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
+    EXPECT_EQ(quante_con(finestra.schermo(), "iiii"), 1) << come_testo(finestra.schermo());
+    finestra.premi({"Enter"});
+    const auto scritta = finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    const auto riga = std::find(scritta.begin(), scritta.end(), al_nome(lunga.substr(0, 80 - dopo_il_nome)));
+    ASSERT_NE(riga, scritta.end()) << come_testo(scritta);
+    EXPECT_EQ(*(riga + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
+}
+
+// The window made narrower, then wider, while a long answer is typed: one
+// row shows the prompt and the answer each time, and nothing else is left.
+TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt_and_the_answer)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console draws the line it edits itself";
+    const std::string lunga = "Mario Rossi " + std::string(60, 'i');
+    batti_a_lungo(lunga);
+    for (const int colonne : {40, 100}) {
+        SCOPED_TRACE(std::to_string(colonne) + " columns");
+        finestra.ridimensiona(colonne);
+        const auto mostrata = lunga.substr(lunga.size() - std::min<std::size_t>(lunga.size(), colonne - 17));
+        attendi_la_riga(mostrata);
+        const auto schermo = finestra.schermo();
+        EXPECT_EQ(quante_con(schermo, in_una_riga(testi::richiesta_nome)), 1) << come_testo(schermo);
+        EXPECT_EQ(quante_con(schermo, "ii"), 1) << come_testo(schermo);
+        EXPECT_EQ(finestra.cursore().first, dopo_il_nome + static_cast<int>(mostrata.size()));
+    }
+    fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')});
+}
+
+// Words from a file, listed in the window: their escape sequences would
+// move the cursor up, set the window's title and clear the screen. Shown
+// instead, they leave every line of the listing where it is.
+TEST(words_in_a_window, that_would_drive_the_terminal_are_shown_instead)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "under Wine, with the answers from a file the console reads no key for the waits";
+    const cartella_temporanea cartella;
+    ASSERT_FALSE(cartella.percorso().empty());
+    const auto risposte = (cartella.percorso() / "risposte").string();
+    std::ofstream(risposte) << "2\nRo\x1b[Assi \x1b]2;preso\x07 \x1b[2J\x1b[3Jidraulico\n"
+                               "Anna\x1b[A\x1b[A Bianchi\x9b\x7f sarta\xc2\x9b\x31J\n";
+    const in_una_finestra finestra({.ingresso_da = risposte});
+    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    const std::string titolo = finestra.titolo();
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"x"});
+    finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione(
+        {{"Ro^[[Assi", "^[]2;preso^G", "^[[2J^[[3Jidraulico"}, {"Anna^[[A^[[A", "Bianchi<9B>^?", "sarta<C2><9B>1J"}}));
+    EXPECT_EQ(finestra.titolo(), titolo);
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// Answers typed at a real pseudo-terminal, edited with the keys a user
+// reaches for: what each key does to the answer, in every form terminals
+// send it, and the line editor's ways out (Enter, Ctrl-D, Ctrl-C, Ctrl-Z),
+// a resize, and answers typed ahead or pasted.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "al_terminale.hpp"
+#include "comandi.hpp"
+#include "esempio.hpp"
+#include "tabella.hpp"
+#include "terminale.hpp"
+#include "testi.hpp"
+
+namespace {
+
+// The keys, as terminals send them.
+const std::string sinistra = "\x1b[D", sinistra_app = "\x1bOD";
+const std::string destra = "\x1b[C", destra_app = "\x1bOC";
+const std::string su = "\x1b[A", su_app = "\x1bOA";
+const std::string giu = "\x1b[B", giu_app = "\x1bOB";
+const std::string canc = "\x1b[3~";
+const std::string ctrl_a = "\x01", ctrl_d = "\x04", ctrl_e = "\x05", ctrl_h = "\x08", ctrl_k = "\x0b", ctrl_u = "\x15",
+                  ctrl_w = "\x17", ctrl_z = "\x1a", del = "\x7f", invio = "\r";
+
+std::string volte(const std::string& tasto, int quante)
+{
+    std::string tutte;
+    for (int i = 0; i < quante; ++i)
+        tutte += tasto;
+    return tutte;
+}
+
+// The prompt of a person's first name, as the terminal shows it.
+std::string al_nome(int persona)
+{
+    return con_cr_lf(std::string(testi::da_caricare) + std::to_string(persona) + "\n"
+                     + std::string(testi::richiesta_nome));
+}
+
+// The program in a pseudo-terminal that is both its standard input and
+// output, as when a person runs it by hand.
+class a_mano : public testing::Test {
+protected:
+    // Returns once the line editor reads keys after the text shown.
+    void attendi_la_riga(std::string_view dopo)
+    {
+        t.leggi_fino_a(dopo);
+        t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
+    }
+
+    // From the entry screen's end: both key waits, the listing of these
+    // persons between them, and the end of the run with the terminal as it
+    // was found.
+    void fino_alla_fine(const std::vector<testi::persona>& elencate)
+    {
+        t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+        t.attendi_la_richiesta_di_un_tasto();
+        due_tasti_fino_alla_fine(t);
+        EXPECT_TRUE(t.mostrato().ends_with(
+            con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n")))
+            << t.mostrato();
+        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    }
+
+    in_terminale t;
+    const termios prima = t.impostazioni();
+};
+
+// Keys typed once the line editor reads after the text shown.
+struct risposta {
+    std::string dopo;
+    std::string tasti;
+};
+
+// One line at each person's first prompt, each ending with Enter.
+std::vector<risposta> a_ogni_nome(const std::vector<std::string>& righe)
+{
+    std::vector<risposta> risposte;
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        risposte.push_back({al_nome(static_cast<int>(i) + 1), righe[i]});
+    return risposte;
+}
+
+struct battitura : tabella::riga {
+    std::vector<risposta> risposte;
+    std::vector<testi::persona> persone = persone_di_esempio;
+};
+
+class every_key : public a_mano, public testing::WithParamInterface<battitura> {};
+
+TEST_P(every_key, edits_the_answer_before_enter)
+{
+    attendi_la_riga(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    for (const auto& [dopo, tasti] : GetParam().risposte) {
+        attendi_la_riga(dopo);
+        t.premi(tasti);
+    }
+    fino_alla_fine(GetParam().persone);
+}
+
+const std::string anna = "Anna Bianchi sarta" + invio;
+const std::vector<testi::persona> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, every_key,
+    testing::Values(
+        battitura{{"plain"}, a_ogni_nome({"Mario Rossi idraulico" + invio, anna})},
+        battitura{{"left"}, a_ogni_nome({"Mario Rossi idraulio" + sinistra + "c" + invio, anna})},
+        battitura{{"left_application_mode"}, a_ogni_nome({"Mario Rossi idraulio" + sinistra_app + "c" + invio, anna})},
+        battitura{{"right"}, a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra, 3) + destra + "i" + invio, anna})},
+        battitura{{"right_application_mode"},
+                  a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra_app, 3) + destra_app + "i" + invio, anna})},
+        battitura{{"home_xterm"}, a_ogni_nome({"ario Rossi idraulico\x1b[HM" + invio, anna})},
+        battitura{{"home_application_mode"}, a_ogni_nome({"ario Rossi idraulico\x1bOHM" + invio, anna})},
+        battitura{{"home_linux_console_tmux_screen"}, a_ogni_nome({"ario Rossi idraulico\x1b[1~M" + invio, anna})},
+        battitura{{"home_rxvt"}, a_ogni_nome({"ario Rossi idraulico\x1b[7~M" + invio, anna})},
+        battitura{{"home_ctrl_a"}, a_ogni_nome({"ario Rossi idraulico" + ctrl_a + "M" + invio, anna})},
+        battitura{{"end_xterm"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[Fo" + invio, anna})},
+        battitura{{"end_application_mode"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1bOFo" + invio, anna})},
+        battitura{{"end_linux_console_tmux_screen"},
+                  a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[4~o" + invio, anna})},
+        battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[8~o" + invio, anna})},
+        battitura{{"end_ctrl_e"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + ctrl_e + "o" + invio, anna})},
+        battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + del + "o" + invio, anna})},
+        battitura{{"backspace_ctrl_h"}, a_ogni_nome({"Mario Rossi idraulicx" + ctrl_h + "o" + invio, anna})},
+        battitura{{"delete"}, a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + canc + invio, anna})},
+        battitura{{"ctrl_d_in_the_middle_deletes"},
+                  a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + ctrl_d + invio, anna})},
+        battitura{{"ctrl_u"}, a_ogni_nome({"sbagliato tutto" + ctrl_u + "Mario Rossi idraulico" + invio, anna})},
+        battitura{
+            {"ctrl_k"}, a_ogni_nome({"Mario Rossi idraulico sbagliato" + volte(sinistra, 10) + ctrl_k + invio, anna})},
+        battitura{{"ctrl_w"}, a_ogni_nome({"Mario Rossi sbagliato" + ctrl_w + "idraulico" + invio, anna})},
+        battitura{{"up_brings_back_the_line_before"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio, su + ctrl_w + ctrl_w + "Bianchi sarta" + invio}),
+                  mario_e_mario},
+        battitura{{"up_application_mode"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio, su_app + ctrl_w + ctrl_w + "Bianchi sarta" + invio}),
+                  mario_e_mario},
+        battitura{{"up_twice_reaches_the_count"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio, su + su + "0 b c" + invio}),
+                  {{"Mario", "Rossi", "idraulico"}, {"20", "b", "c"}}},
+        battitura{{"down_gives_back_the_line_being_typed"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su + giu + "ta" + invio})},
+        battitura{{"down_application_mode"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su_app + giu_app + "ta" + invio})},
+        battitura{{"accented_and_wide_letters"},
+                  a_ogni_nome({"Niccoò" + sinistra + "l\x1b[F 日語 Caffè" + volte(sinistra, 7) + "本" + invio, anna}),
+                  {{"Niccolò", "日本語", "Caffè"}, {"Anna", "Bianchi", "sarta"}}},
+        battitura{{"a_line_longer_than_the_terminal"},
+                  a_ogni_nome({"ario Rossi " + std::string(300, 'i') + ctrl_a + "M" + invio, anna}),
+                  {{"Mario", "Rossi", std::string(300, 'i')}, {"Anna", "Bianchi", "sarta"}}},
+        battitura{{"other_keys_and_sequences_do_nothing"},
+                  a_ogni_nome({"Mario\x07\x1b[15~\x1b[1;5D\x1b[5~\t Rossi\x1bOP\x1b[[A\x1bx idraulico\x1b[200~" + invio,
+                               anna})},
+        battitura{{"several_words_fill_several_fields"},
+                  {{al_nome(1), "Mario Rossi idraulico Anna" + invio},
+                   {al_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
+        battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})}),
+    testing::PrintToStringParamName());
+
+// Ctrl-D on an empty line ends the input for good: the prompts that follow
+// are written without waiting, and the persons not typed are listed empty.
+TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
+{
+    attendi_la_riga(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_la_riga(al_nome(1));
+    t.premi("Mario Rossi idraulico" + invio);
+    attendi_la_riga(al_nome(2));
+    t.premi("Anna" + ctrl_u + ctrl_d);
+    fino_alla_fine({{"Mario", "Rossi", "idraulico"}, {}});
+    EXPECT_NE(
+        t.mostrato().find(al_nome(2)
+                          + con_cr_lf(std::string(testi::richiesta_cognome) + std::string(testi::richiesta_mestiere)
+                                      + std::string(testi::fine_caricamento))),
+        std::string::npos)
+        << "the prompts after Ctrl-D waited for something";
+}
+
+TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refusal)
+{
+    attendi_la_riga(con_cr_lf(testi::domanda));
+    t.premi("abc" + invio);
+    attendi_la_riga(con_cr_lf(testi::rifiuto));
+    t.premi(ctrl_d);
+    EXPECT_EQ(t.fine(), 2);
+    EXPECT_EQ(t.mostrato(), con_cr_lf(con_le_risposte(
+                                testi::trascrizione_senza_numero(1, segni_del_terminale), {{testi::domanda, "abc"}})));
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+// Typed before the program has shown anything, and pasted all at once:
+// every answer still reaches the dialogue, drawn after its own prompt.
+TEST_F(a_mano, answers_typed_ahead_of_every_prompt_reach_the_dialogue)
+{
+    t.premi("2" + invio + "Mario Rossi idraulico" + invio + "Anna Bianchi sarta" + invio);
+    fino_alla_fine(persone_di_esempio);
+    // What came before the editor first read, the terminal may have echoed
+    // itself; from the entry screen on, the editor alone shows the answers.
+    const std::string& mostrato = t.mostrato();
+    EXPECT_NE(
+        mostrato.find(con_cr_lf(std::string(testi::domanda) + riga_battuta(testi::domanda, "2"))), std::string::npos)
+        << mostrato;
+    const auto caricamento = mostrato.find(pulizia, mostrato.find(pulizia) + 1);
+    ASSERT_NE(caricamento, std::string::npos) << mostrato;
+    EXPECT_EQ(mostrato.substr(caricamento),
+              con_cr_lf(con_le_risposte(
+                  testi::schermo_del_caricamento(2, segni_del_terminale)
+                      + testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n",
+                  {{testi::richiesta_nome, "Mario Rossi idraulico"}, {testi::richiesta_nome, "Anna Bianchi sarta"}})));
+}
+
+class interrupted_while_typing : public a_mano, public testing::WithParamInterface<interruzione> {};
+
+TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
+{
+    attendi_la_riga(con_cr_lf(testi::domanda));
+    t.premi("2 Mario Ro" + sinistra);
+    t.leggi_fino_a("Mario Ro\r\x1b[51C"); // the cursor back by one, after the prompt's 42 columns
+    manda(t, GetParam());
+    EXPECT_EQ(t.fine(), 128 + GetParam().segnale);
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(interruzioni),
+                         testing::PrintToStringParamName());
+
+// Ctrl-Z gives the shell its terminal back; after fg the prompt and the
+// line are drawn again as they were, the cursor on the same letter, and
+// typing goes on.
+TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when_resumed)
+{
+    in_terminale t({.sotto_una_shell = true});
+    const auto prima = t.impostazioni();
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("2 Mario Ro" + sinistra);
+    t.leggi_fino_a("Mario Ro\r\x1b[51C");
+    for (const int volta : {1, 2}) {
+        SCOPED_TRACE("stop number " + std::to_string(volta));
+        t.premi(ctrl_z);
+        t.attendi_che_si_fermi();
+        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        t.segnale(SIGCONT);
+        t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K2 Mario Ro\r\x1b[51C");
+        t.attendi_la_richiesta_di_un_tasto();
+    }
+    t.premi("\x1b[Fssi idraulico Anna Bianchi sarta" + invio);
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    t.attendi_la_richiesta_di_un_tasto();
+    due_tasti_fino_alla_fine(t);
+    EXPECT_TRUE(t.mostrato().ends_with(
+        con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")));
+    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+}
+
+// The terminal rewraps what it shows to its new width: the line is drawn
+// again from where the prompt now starts, and typing goes on.
+TEST_F(a_mano, a_resize_while_typing_draws_the_line_again_and_loses_nothing)
+{
+    t.ridimensiona(24, 80);
+    attendi_la_riga(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_la_riga(al_nome(1));
+    t.premi("Mario Rossi idrau");
+    t.leggi_fino_a("idrau\r\x1b[32C");
+    // The cursor, 32 columns from the prompt's start, is now a row down, and
+    // the prompt leaves too little room: the line gets a row of its own.
+    t.ridimensiona(24, 20);
+    t.leggi_fino_a("\x1b[1A\r\x1b[J\tnome : " + con_cr_lf("\n") + "\r\x1b[KMario Rossi idrau\r\x1b[17C");
+    t.ridimensiona(24, 100);
+    t.leggi_fino_a("\r\x1b[J\r\x1b[KMario Rossi idrau\r\x1b[17C"); // still on its own row
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the line was left";
+    t.premi("lico" + invio);
+    attendi_la_riga(al_nome(2));
+    t.premi(anna);
+    fino_alla_fine(persone_di_esempio);
+}
+
+} // namespace

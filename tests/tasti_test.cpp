@@ -1,0 +1,125 @@
+// The keys of the line editor from the bytes that terminals send: each key
+// in every form that xterm, tmux, screen and the Linux console use, and
+// nothing at all for what is not one of them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tabella.hpp"
+#include "tasti.hpp"
+
+// Found by GoogleTest beside the type, to name a press in a failure.
+void PrintTo(const pressione& p, std::ostream* os)
+{
+    *os << "key " << static_cast<int>(p.quale) << (p.testo.empty() ? "" : " '" + p.testo + "'");
+}
+
+namespace {
+
+// The presses the bytes make, the bytes arriving in the pieces given, with
+// a pause after each piece long enough to end a key begun in it.
+std::vector<pressione> premuti(const std::vector<std::string>& pezzi)
+{
+    lettore_di_tasti lettore;
+    std::vector<pressione> tutti;
+    for (const auto& pezzo : pezzi) {
+        for (const char byte : pezzo)
+            if (auto p = lettore.aggiungi(byte))
+                tutti.push_back(*p);
+        lettore.nulla_di_piu();
+    }
+    return tutti;
+}
+
+pressione car(std::string testo)
+{
+    return {tasto::carattere, std::move(testo)};
+}
+
+struct caso : tabella::riga {
+    std::vector<std::string> pezzi;
+    std::vector<pressione> attesi;
+};
+
+class keys : public testing::TestWithParam<caso> {};
+
+TEST_P(keys, are_read_from_their_bytes)
+{
+    EXPECT_EQ(premuti(GetParam().pezzi), GetParam().attesi);
+}
+
+const pressione sinistra{tasto::sinistra};
+const pressione destra{tasto::destra};
+const pressione su{tasto::su};
+const pressione giu{tasto::giu};
+const pressione inizio{tasto::inizio};
+const pressione fine{tasto::fine};
+const pressione cancella{tasto::cancella};
+const pressione indietro{tasto::indietro};
+const pressione invio{tasto::invio};
+
+INSTANTIATE_TEST_SUITE_P(
+    every_form, keys,
+    testing::Values(
+        caso{{"printable_ascii"}, {"a Z~"}, {car("a"), car(" "), car("Z"), car("~")}},
+        caso{{"utf8_letters"}, {"è€😀"}, {car("è"), car("€"), car("😀")}},
+        caso{{"utf8_cut_short_by_a_pause_is_dropped"}, {"\xe2\x82", "\xac"}, {}},
+        caso{{"enter_as_cr_or_lf"}, {"\r\n"}, {invio, invio}},
+        caso{{"backspace_as_del_or_ctrl_h"}, {"\x7f\x08"}, {indietro, indietro}},
+        caso{{"ctrl_keys"},
+             {"\x01\x05\x04\x0b\x15\x17"},
+             {inizio, fine, {tasto::ctrl_d}, {tasto::fino_a_fine}, {tasto::fino_a_inizio}, {tasto::parola}}},
+        caso{{"arrows_normal_mode"}, {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {su, giu, destra, sinistra}},
+        caso{{"arrows_application_mode"}, {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {su, giu, destra, sinistra}},
+        caso{{"home_and_end_xterm"}, {"\x1b[H\x1b[F"}, {inizio, fine}},
+        caso{{"home_and_end_application_mode"}, {"\x1bOH\x1bOF"}, {inizio, fine}},
+        caso{{"home_and_end_linux_console_tmux_screen"}, {"\x1b[1~\x1b[4~"}, {inizio, fine}},
+        caso{{"home_and_end_rxvt"}, {"\x1b[7~\x1b[8~"}, {inizio, fine}}, caso{{"delete"}, {"\x1b[3~"}, {cancella}},
+        caso{{"escape_then_a_pause_then_text"}, {"\x1b", "[D"}, {car("["), car("D")}},
+        caso{{"other_control_keys_do_nothing"}, {"\x02\x06\x07\x09\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"}, {}},
+        caso{{"function_and_page_keys_do_nothing"}, {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"}, {}},
+        caso{{"modified_arrows_do_nothing"}, {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"}, {}},
+        caso{{"alt_and_a_key_does_nothing"}, {"\x1bx\x1b."}, {}},
+        caso{{"escape_alone_does_nothing"}, {"\x1b", "a"}, {car("a")}},
+        caso{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A"}, {su}},
+        caso{{"a_control_ends_an_unfinished_sequence"}, {"\x1b[\r\x1b\x01"}, {invio, inizio}},
+        caso{{"bracketed_paste_marks_do_nothing"}, {"\x1b[200~ab\x1b[201~"}, {car("a"), car("b")}},
+        caso{{"very_long_parameters_do_nothing"}, {"\x1b[111111111111111111111~x"}, {car("x")}},
+        caso{{"c1_controls_are_not_characters"},
+             {"\xc2\x9b\xc2\x85"
+              "a"},
+             {car("a")}},
+        caso{{"bytes_that_are_not_utf8_are_dropped"},
+             {"\xff\xc0\xaf\x80"
+              "a\xed\xa0\x80"},
+             {car("a")}},
+        caso{{"character_cut_short_leaves_the_next_byte"},
+             {"\xc3"
+              "a\xe2\x82\r"},
+             {car("a"), invio}}),
+    testing::PrintToStringParamName());
+
+// A key whose first bytes came in one read and the rest in the next, with
+// no pause between them, is still one key.
+TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
+{
+    for (const std::string intero : {"\x1b[A", "\x1bOH", "\x1b[3~", "€", "😀"}) {
+        for (std::size_t taglio = 1; taglio < intero.size(); ++taglio) {
+            lettore_di_tasti lettore;
+            std::vector<pressione> tutti;
+            for (const char byte : intero) {
+                if (auto p = lettore.aggiungi(byte))
+                    tutti.push_back(*p);
+                if (&byte == &intero[taglio - 1]) {
+                    EXPECT_TRUE(lettore.a_meta()) << intero << " cut after " << taglio;
+                }
+            }
+            EXPECT_FALSE(lettore.a_meta());
+            EXPECT_EQ(tutti.size(), 1u) << intero << " cut after " << taglio;
+        }
+    }
+}
+
+} // namespace
