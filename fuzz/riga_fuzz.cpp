@@ -5,10 +5,12 @@
 // only by the editor's own few sequences.
 //
 // The input: its first byte picks a prompt, its second the terminal's
-// width; then every byte is typed, except three that no UTF-8 text holds
+// width; then every byte is typed, except four that no UTF-8 text holds
 // and the editor drops anyway, which stand for what else happens:
-// 0xFE and the next byte, a resize to that width; 0xFD, a pause long
-// enough to end a key; 0xFC, the job stopped and resumed.
+// 0xFE and the next byte, a resize to that width; 0xFB and the next two,
+// a resize to the first's width after which the terminal says the cursor
+// is at the second's column; 0xFD, a pause long enough to end a key;
+// 0xFC, the job stopped and resumed.
 
 #include <algorithm>
 #include <array>
@@ -29,6 +31,7 @@ constexpr std::array<std::string_view, 6> richieste = {
     "\tQuanti nominativi vuoi caricare ? ", "\tnome : ", "\t", "\tcognome : \tmestiere : ", "", "日本語 ➜ "};
 
 constexpr unsigned char ridimensiona = 0xFE;
+constexpr unsigned char ridimensiona_e_rispondi = 0xFB;
 constexpr unsigned char pausa = 0xFD;
 constexpr unsigned char sospendi = 0xFC;
 
@@ -90,8 +93,13 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     verifica(vista.inizio() >= 0 && vista.inizio() < std::max(1, vista.larghezza()), "the line starts on the row");
     verifica(colonne(vista.mostrato()) <= spazio, "what is shown fits the room after the prompt");
     verifica(prima_del_cursore >= 0 && prima_del_cursore <= spazio, "the cursor is in the room after the prompt");
-    verifica(colonne(vista.mostrato()) >= prima_del_cursore, "what comes before the cursor is shown");
-    verifica(riga.testo().find(vista.mostrato()) != std::string::npos, "what is shown is part of the line");
+    const std::string_view testo = riga.testo();
+    verifica(vista.primo() <= riga.cursore(), "the cursor is not left of what is shown", testo);
+    verifica(testo.substr(vista.primo(), vista.mostrato().size()) == vista.mostrato(),
+             "what is shown is the line from where it is shown", testo);
+    verifica(vista.primo() + vista.mostrato().size() >= riga.cursore(), "what comes before the cursor is shown", testo);
+    verifica(prima_del_cursore == colonne(testo.substr(vista.primo(), riga.cursore() - vista.primo())),
+             "the cursor stands after what comes before it", testo);
 }
 
 int larghezza_da(unsigned char byte)
@@ -124,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
         if (byte == ridimensiona && i + 1 < quanti) {
             larghezza = larghezza_da(dati[++i]);
             verifica_il_disegno(vista->dopo_un_ridimensionamento(*riga, larghezza));
+        } else if (byte == ridimensiona_e_rispondi && i + 2 < quanti) {
+            larghezza = larghezza_da(dati[++i]);
+            const int colonna = dati[++i];
+            verifica_il_disegno(vista->dopo_un_ridimensionamento(*riga, larghezza, colonna));
         } else if (byte == sospendi) {
             verifica_il_disegno(vista->dopo_una_sospensione(*riga, larghezza));
         } else if (byte == pausa) {

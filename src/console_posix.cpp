@@ -19,6 +19,9 @@ void pulisci_schermo()
 
 void attendi_tasto()
 {
+    // The line editor lets the terminal go before the screen's last line
+    // shows: once it shows, the terminal is the key wait's.
+    lascia_il_terminale();
     std::cout.flush();
     attendi_un_tasto_sul_terminale();
 }

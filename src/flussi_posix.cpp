@@ -71,8 +71,14 @@ long consegna(char* dove, std::size_t quanti)
 long scrivi_su_uscita(const char* testo, std::size_t quanti)
 {
     const long scritti = senza_interruzioni([&] { return ::write(STDOUT_FILENO, testo, quanti); });
-    if (scritti > 0 && con_l_editor())
+    if (con_l_editor() && scritti > 0)
         tieni_la_riga({testo, static_cast<std::size_t>(scritti)});
+    if (con_l_editor() && scritti <= 0) {
+        // The run is about to end at once, with a message naming the cause.
+        const int causa = errno;
+        lascia_il_terminale();
+        errno = causa;
+    }
     return scritti;
 }
 

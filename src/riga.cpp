@@ -34,6 +34,16 @@ std::size_t prima_del_carattere(std::string_view testo, std::size_t i)
     return i;
 }
 
+// Whether a character with its accents starts at i: not inside a character,
+// nor before an accent that combines with the character before it.
+bool a_un_confine(std::string_view testo, std::size_t i)
+{
+    if (i == 0 || i >= testo.size())
+        return true;
+    return (static_cast<unsigned char>(testo[i]) & 0xC0) != 0x80
+           && colonne(primo_carattere(testo.substr(i)).codice) != 0;
+}
+
 int colonne_tra(std::string_view testo, std::size_t da, std::size_t a)
 {
     return colonne(testo.substr(da, a - da));
@@ -102,6 +112,7 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     case tasto::cancella: togli(cursore_, seguente(cursore_)); break;
     case tasto::fino_a_inizio: togli(0, cursore_); break;
     case tasto::fino_a_fine: togli(cursore_, testo_.size()); break;
+    case tasto::posizione: break;
     case tasto::parola: {
         // The blanks before the cursor, then the word before them, as the
         // terminal's own Ctrl-W does. No byte of a longer character is a blank.
@@ -114,6 +125,10 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
         break;
     }
     }
+    // A letter typed before an accent takes the accent: the cursor goes
+    // past both.
+    while (!a_un_confine(testo_, cursore_))
+        cursore_ = dopo_il_carattere(testo_, cursore_);
     return esito::continua;
 }
 
@@ -204,9 +219,11 @@ std::string vista_della_riga::aggiorna(const riga_in_modifica& riga)
     const std::size_t cursore = riga.cursore();
 
     // The cursor in sight, scrolling no more than it takes.
+    // Where it was scrolled to may be past the line's end, or inside a
+    // character, once the line has changed.
     primo_ = std::min(primo_, cursore);
-    while (primo_ > 0 && (static_cast<unsigned char>(testo[primo_]) & 0xC0) == 0x80)
-        --primo_;
+    if (!a_un_confine(testo, primo_))
+        primo_ = prima_del_carattere(testo, primo_);
     const int sotto_il_cursore = std::max(1, colonne_tra(testo, cursore, dopo_il_carattere(testo, cursore)));
     for (int fino_al_cursore = colonne_tra(testo, primo_, cursore);
          primo_ < cursore && fino_al_cursore + sotto_il_cursore > spazio();) {
@@ -259,17 +276,26 @@ std::string vista_della_riga::dopo_una_sospensione(const riga_in_modifica& riga,
     return disegno.append(inizia()).append(aggiorna(riga));
 }
 
-std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale)
+std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                                        std::optional<int> colonna_del_cursore)
 {
-    // The cursor's place on the row the terminal rewraps: counted from the
-    // prompt's start, or from the line's own row.
-    const long logica = (riga_propria_ ? 0L : long{righe_della_richiesta_} * larghezza_) + colonna_;
+    const int colonne = std::max(1, colonne_del_terminale);
+    // The rows from where the prompt starts down to the cursor's: on a
+    // terminal that rewraps, as many as the cells before the cursor fill at
+    // the new width, counted from the prompt's start, or from the line's own
+    // row; on one that does not, as many as before.
+    const long prima_del_cursore = (riga_propria_ ? 0L : long{righe_della_richiesta_} * larghezza_) + colonna_;
+    const int senza_riavvolgere = std::min(colonna_, colonne - 1);
+    long su = prima_del_cursore / colonne;
+    if (colonna_del_cursore == senza_riavvolgere && senza_riavvolgere != prima_del_cursore % colonne)
+        su = riga_propria_ ? 0 : righe_della_richiesta_;
+
     std::string disegno;
-    sposta(disegno, logica / std::max(1, colonne_del_terminale), 'A');
+    sposta(disegno, su, 'A');
     disegno.push_back('\r');
     disegno.append(cancella_il_resto_dello_schermo);
     const bool aveva_la_riga_propria = riga_propria_;
-    disponi(colonne_del_terminale);
+    disponi(colonne);
     if (!aveva_la_riga_propria)
         disegno.append(richiesta_).append(inizia());
     return disegno.append(aggiorna(riga));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,14 +71,20 @@ public:
     // The prompt and the line drawn again where the cursor is now, on a
     // row the shell left empty after the job was stopped and resumed.
     std::string dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale);
-    // The prompt and the line drawn again for the terminal's new width.
-    // The terminal is taken to have rewrapped what it showed to the new
-    // width, as most do (xterm and the Linux console do not).
-    std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale);
+    // The prompt and the line drawn again for the terminal's new width,
+    // from where the prompt now starts. Most terminals rewrap what they
+    // show to the new width, taking the cursor along; xterm and the Linux
+    // console leave each row where it was, the cursor at its column or at
+    // the new last one. Where the terminal said which column the cursor is
+    // at now, that tells the two apart; otherwise it is taken to rewrap.
+    std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                          std::optional<int> colonna_del_cursore = {});
 
-    // As last drawn: the part of the line shown, the column it starts at,
-    // the cursor's column, and the terminal's width.
+    // As last drawn: the part of the line shown and where it starts in the
+    // line, the column it starts at, the cursor's column, and the
+    // terminal's width.
     std::string_view mostrato() const { return mostrato_; }
+    std::size_t primo() const { return primo_; } // the byte of the line it starts at
     int inizio() const { return inizio_; }
     int colonna() const { return colonna_; }
     int larghezza() const { return larghezza_; }

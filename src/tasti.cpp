@@ -18,6 +18,9 @@ std::optional<pressione> tasto_di_controllo(unsigned char byte)
     switch (byte) {
     case '\r':
     case '\n': return pressione{tasto::invio};
+    // A blank, as it is between words: cells pasted from a spreadsheet,
+    // which come separated by tabs, stay apart.
+    case '\t': return pressione{tasto::carattere, " "};
     case 0x7F:
     case ctrl('H'): return pressione{tasto::indietro};
     case ctrl('A'): return pressione{tasto::inizio};
@@ -46,21 +49,8 @@ std::optional<pressione> cursore(unsigned char finale)
     }
 }
 
-// How many bytes a character takes, from its first byte; 0 for a byte
-// that starts none.
-std::size_t lunghezza_utf8(unsigned char primo)
-{
-    if (primo >= 0xC2 && primo <= 0xDF)
-        return 2;
-    if (primo >= 0xE0 && primo <= 0xEF)
-        return 3;
-    if (primo >= 0xF0 && primo <= 0xF4)
-        return 4;
-    return 0;
-}
-
-// Longer parameters than this belong to no key the editor knows.
-constexpr std::size_t parametri_massimi = 8;
+// Longer parameters than this belong to nothing the editor knows.
+constexpr std::size_t parametri_massimi = 16;
 
 } // namespace
 
@@ -137,7 +127,7 @@ std::optional<pressione> lettore_di_tasti::da_libero(unsigned char byte)
         return tasto_di_controllo(byte);
     if (byte < 0x80)
         return pressione{tasto::carattere, std::string(1, static_cast<char>(byte))};
-    byte_attesi_ = lunghezza_utf8(byte);
+    byte_attesi_ = byte_del_carattere(byte);
     if (byte_attesi_ == 0)
         return std::nullopt;
     stato_ = stato::utf8;
@@ -149,6 +139,8 @@ std::optional<pressione> lettore_di_tasti::fine_csi(unsigned char finale)
 {
     if (sequenza_.empty())
         return cursore(finale);
+    if (finale == 'R')
+        return pressione{tasto::posizione, sequenza_};
     if (finale != '~')
         return std::nullopt;
     // The VT220 keys, ESC [ n ~: Home and End as the Linux console, screen

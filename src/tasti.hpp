@@ -9,7 +9,7 @@
 // Linux console use.
 
 enum class tasto {
-    carattere,     // a printable character: its bytes are in pressione::testo
+    carattere,     // a printable character: its bytes are in pressione::testo (Tab gives a blank)
     invio,         // Enter (CR or LF)
     sinistra,      // Left
     destra,        // Right
@@ -23,6 +23,7 @@ enum class tasto {
     fino_a_inizio, // Ctrl-U: erases to the start of the line
     fino_a_fine,   // Ctrl-K: erases to the end of the line
     parola,        // Ctrl-W: erases the word before the cursor
+    posizione,     // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
 };
 
 struct pressione {

@@ -11,7 +11,10 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <csignal>
+#include <optional>
 
 #include "riga.hpp"
 
@@ -22,14 +25,27 @@ namespace {
 int tastiera = -1;
 termios originale{};
 termios un_tasto_alla_volta{};
-int quando = TCSANOW; // TCSAFLUSH: keys typed before are dropped
+// When the terminal's mode changes: TCSAFLUSH for a key wait, which drops
+// the keys typed before it; TCSANOW for the line editor, which keeps them.
+int quando = TCSANOW;
 sigset_t maschera_in_attesa;
 volatile std::sig_atomic_t ripreso = 0;
 volatile std::sig_atomic_t ridimensionato = 0;
 
-void ripristina(int come = TCSAFLUSH)
+// The terminal's settings as they are now, and the same for one key at a
+// time without echo; Ctrl-C and the other signal keys still work.
+void prendi_le_impostazioni()
 {
-    ::tcsetattr(tastiera, come, &originale);
+    ::tcgetattr(tastiera, &originale);
+    un_tasto_alla_volta = originale;
+    un_tasto_alla_volta.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    un_tasto_alla_volta.c_cc[VMIN] = 1;
+    un_tasto_alla_volta.c_cc[VTIME] = 0;
+}
+
+void ripristina()
+{
+    ::tcsetattr(tastiera, quando, &originale);
 }
 
 void azione(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
@@ -50,7 +66,8 @@ extern "C" void termina(int segnale)
 }
 
 // Ctrl-Z: the shell gets its terminal back while the program is stopped;
-// once the job is resumed, the keys come one at a time again.
+// once the job is resumed, the keys come one at a time again, from the
+// terminal as the user may have set it meanwhile (stty).
 extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
@@ -62,6 +79,7 @@ extern "C" void sospendi(int /*segnale*/)
     ::raise(SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &sospensione, nullptr); // stops here until resumed
     azione(SIGTSTP, sospendi);
+    prendi_le_impostazioni();
     ::tcsetattr(tastiera, quando, &un_tasto_alla_volta);
     ripreso = 1;
     errno = errno_salvato;
@@ -75,9 +93,8 @@ extern "C" void ridimensiona(int /*segnale*/)
 constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // While it lives, the terminal hands over each key as it is typed, without
-// echoing it; Ctrl-C and the other signal keys still work. Stopping and
-// resizing are taken only while the program waits for a key (aspetta()),
-// never half-way through drawing.
+// echoing it. Stopping and resizing are taken only while the program waits
+// for a key (aspetta()), never half-way through drawing.
 class tasti_uno_alla_volta {
 public:
     tasti_uno_alla_volta(int terminale, int quando_cambiare)
@@ -86,11 +103,7 @@ public:
         quando = quando_cambiare;
         ripreso = 0;
         ridimensionato = 0;
-        ::tcgetattr(terminale, &originale);
-        un_tasto_alla_volta = originale;
-        un_tasto_alla_volta.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-        un_tasto_alla_volta.c_cc[VMIN] = 1;
-        un_tasto_alla_volta.c_cc[VTIME] = 0;
+        prendi_le_impostazioni();
 
         for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
             prendi(segnali_che_terminano[i], termina, prima_[i]);
@@ -109,7 +122,7 @@ public:
     // the program the default way, with the terminal already as it was.
     ~tasti_uno_alla_volta()
     {
-        ripristina(quando);
+        ripristina();
         for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
             ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
         ::sigaction(SIGTSTP, &prima_[segnali_che_terminano.size()], nullptr);
@@ -153,6 +166,10 @@ attesa aspetta(int fd, int millisecondi = -1)
 // The bytes of one key (an arrow's escape sequence, an accented letter)
 // come together; anything within this moment belongs to the same press.
 constexpr int attesa_del_resto_ms = 50;
+// The line editor waits longer: ESC pressed alone does nothing there, so
+// waiting costs nothing, and an arrow whose bytes a slow connection
+// spreads out still arrives whole, never as text.
+constexpr int attesa_del_resto_in_riga_ms = 300;
 
 // Reads what the terminal has, at most quanti bytes: how many, 0 when the
 // terminal has gone away.
@@ -204,6 +221,12 @@ void scrivi(std::string_view testo)
     }
 }
 
+// The line editor's hold on the terminal: taken at the first line, kept
+// from one line to the next, so that nothing typed or pasted meanwhile is
+// echoed by the terminal itself, and given back when the input ends, when
+// something else reads the terminal, and at the program's end.
+std::optional<tasti_uno_alla_volta> presa_dell_editor;
+
 int colonne_del_terminale()
 {
     winsize dimensioni{};
@@ -212,10 +235,53 @@ int colonne_del_terminale()
     return dimensioni.ws_col;
 }
 
+using orologio = std::chrono::steady_clock;
+
+// After a resize the terminal is asked where the cursor is now (ESC [6n):
+// its answer tells whether it rewrapped its rows (see riga.hpp). Until the
+// last answer asked for comes, for a moment at most, the line is not drawn.
+struct ridimensionamento {
+    int colonne = 0;
+    int risposte_attese = 0;
+    orologio::time_point scadenza{};
+
+    void chiedi(int nuove_colonne)
+    {
+        constexpr auto attesa_della_risposta = std::chrono::milliseconds(300);
+        colonne = nuove_colonne;
+        ++risposte_attese;
+        scadenza = orologio::now() + attesa_della_risposta;
+        scrivi("\x1b[6n");
+    }
+
+    int millisecondi_rimasti() const
+    {
+        const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now());
+        return static_cast<int>(std::max<long long>(0, resto.count()));
+    }
+};
+
+// The cursor's column, from 0, in the terminal's answer "row;column".
+std::optional<int> colonna_della_risposta(std::string_view risposta)
+{
+    const auto dopo = risposta.substr(risposta.find(';') + 1);
+    int colonna = 0;
+    if (risposta.find(';') == std::string_view::npos
+        || std::from_chars(dopo.data(), dopo.data() + dopo.size(), colonna).ec != std::errc{} || colonna < 1)
+        return std::nullopt;
+    return colonna - 1;
+}
+
 } // namespace
+
+void lascia_il_terminale()
+{
+    presa_dell_editor.reset();
+}
 
 void attendi_un_tasto_sul_terminale()
 {
+    lascia_il_terminale();
     const terminale_di_controllo tty;
     termios prova{};
     if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
@@ -243,67 +309,85 @@ bool righe_modificabili()
 
 std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
 {
-    // Both gone with the program: nothing typed is kept anywhere else.
+    // Gone with the program: nothing typed is kept anywhere else.
     static storia_delle_righe storia;
     static std::string gia_arrivati; // typed ahead, or pasted past an Enter
+    static std::size_t gia_presi = 0;
 
-    const tasti_uno_alla_volta modo(STDIN_FILENO, TCSANOW);
+    if (!presa_dell_editor)
+        presa_dell_editor.emplace(STDIN_FILENO, TCSANOW);
     riga_in_modifica riga(storia);
     vista_della_riga vista(std::string(richiesta), colonne_del_terminale());
     lettore_di_tasti tasti;
-    scrivi(vista.inizia());
+    ridimensionamento ridimensionato_ora;
     std::string disegnata;
     std::size_t cursore_disegnato = 0;
-    std::array<char, 4096> letti;
+    const auto disegna = [&](const std::string& disegno) {
+        scrivi(disegno);
+        disegnata = riga.testo();
+        cursore_disegnato = riga.cursore();
+    };
+    const auto dopo_il_ridimensionamento = [&](std::optional<int> colonna_del_cursore) {
+        ridimensionato_ora.risposte_attese = 0;
+        disegna(vista.dopo_un_ridimensionamento(riga, ridimensionato_ora.colonne, colonna_del_cursore));
+    };
+
+    scrivi(vista.inizia());
     for (;;) {
-        std::size_t usati = 0;
-        while (usati < gia_arrivati.size()) {
-            const auto premuto = tasti.aggiungi(gia_arrivati[usati++]);
+        while (gia_presi < gia_arrivati.size()) {
+            const auto premuto = tasti.aggiungi(gia_arrivati[gia_presi++]);
             if (!premuto)
                 continue;
+            if (premuto->quale == tasto::posizione) {
+                if (ridimensionato_ora.risposte_attese > 0 && --ridimensionato_ora.risposte_attese == 0)
+                    dopo_il_ridimensionamento(colonna_della_risposta(premuto->testo));
+                continue;
+            }
             switch (riga.premi(*premuto)) {
             case riga_in_modifica::esito::continua: break;
-            case riga_in_modifica::esito::invio: {
-                gia_arrivati.erase(0, usati);
-                scrivi(vista.concludi(riga));
-                // What is already on its way is read now, before the
-                // terminal echoes it by itself in its line mode.
-                while (aspetta(STDIN_FILENO, 0) == attesa::pronto) {
-                    const long altri = leggi(STDIN_FILENO, letti.data(), letti.size());
-                    if (altri == 0)
-                        break;
-                    gia_arrivati.append(letti.data(), static_cast<std::size_t>(altri));
-                }
-                return riga.testo();
-            }
-            case riga_in_modifica::esito::fine_dell_ingresso: gia_arrivati.clear(); return std::nullopt;
+            case riga_in_modifica::esito::invio: scrivi(vista.concludi(riga)); return riga.testo();
+            case riga_in_modifica::esito::fine_dell_ingresso: lascia_il_terminale(); return std::nullopt;
             }
         }
         gia_arrivati.clear();
-        if (riga.testo() != disegnata || riga.cursore() != cursore_disegnato) {
-            scrivi(vista.aggiorna(riga));
-            disegnata = riga.testo();
-            cursore_disegnato = riga.cursore();
-        }
+        gia_presi = 0;
+        if (ridimensionato_ora.risposte_attese == 0
+            && (riga.testo() != disegnata || riga.cursore() != cursore_disegnato))
+            disegna(vista.aggiorna(riga));
 
-        switch (aspetta(STDIN_FILENO, tasti.a_meta() ? attesa_del_resto_ms : -1)) {
+        int attesa_massima = tasti.a_meta() ? attesa_del_resto_in_riga_ms : -1;
+        if (ridimensionato_ora.risposte_attese > 0) {
+            const int rimasti = ridimensionato_ora.millisecondi_rimasti();
+            attesa_massima = attesa_massima < 0 ? rimasti : std::min(attesa_massima, rimasti);
+        }
+        switch (aspetta(STDIN_FILENO, attesa_massima)) {
         case attesa::pronto: break;
-        case attesa::scaduta: tasti.nulla_di_piu(); continue;
+        case attesa::scaduta:
+            if (ridimensionato_ora.risposte_attese > 0 && ridimensionato_ora.millisecondi_rimasti() == 0)
+                dopo_il_ridimensionamento(std::nullopt); // no answer: most terminals rewrap
+            else
+                tasti.nulla_di_piu();
+            continue;
         case attesa::interrotta:
             if (ripreso) {
                 ripreso = 0;
-                scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
+                disegna(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
             }
             if (ridimensionato) {
                 ridimensionato = 0;
-                if (const int colonne = colonne_del_terminale(); colonne != vista.larghezza())
-                    scrivi(vista.dopo_un_ridimensionamento(riga, colonne));
+                const int prima =
+                    ridimensionato_ora.risposte_attese > 0 ? ridimensionato_ora.colonne : vista.larghezza();
+                if (const int colonne = colonne_del_terminale(); colonne != prima)
+                    ridimensionato_ora.chiedi(colonne);
             }
             continue;
         }
+        std::array<char, 4096> letti;
         const long arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
-        if (arrivati == 0)
-            return std::nullopt; // the terminal has gone away
+        if (arrivati == 0) {
+            lascia_il_terminale(); // it has gone away
+            return std::nullopt;
+        }
         gia_arrivati.append(letti.data(), static_cast<std::size_t>(arrivati));
     }
 }

@@ -22,5 +22,11 @@ bool righe_modificabili();
 // that the program has already written on the current row. The line
 // comes back without its line break; nothing when the input has ended
 // (Ctrl-D on an empty line, or the terminal gone). What was typed or
-// pasted past the line's Enter is kept for the next line.
+// pasted past the line's Enter is kept for the next line, and the
+// terminal stays out of its line mode until lascia_il_terminale().
 std::optional<std::string> leggi_riga_modificata(std::string_view richiesta);
+
+// The terminal given back as the line editor found it, if it holds it:
+// before anything else reads the terminal, and before the program ends at
+// once. At the program's normal end it is given back by itself.
+void lascia_il_terminale();

@@ -50,34 +50,37 @@ void aggiungi_esadecimale(std::string& dove, unsigned char byte)
 
 } // namespace
 
+std::size_t byte_del_carattere(unsigned char primo)
+{
+    if (primo < 0x80)
+        return 1;
+    if (primo >= 0xC2 && primo <= 0xDF)
+        return 2;
+    if (primo >= 0xE0 && primo <= 0xEF)
+        return 3;
+    if (primo >= 0xF0 && primo <= 0xF4)
+        return 4;
+    return 0;
+}
+
 carattere primo_carattere(std::string_view testo)
 {
     const auto primo = static_cast<unsigned char>(testo.front());
-    if (primo < 0x80)
-        return {1, primo, true};
-    // The lead byte says how many bytes follow, and the least a character
-    // of that length may be (anything less has a shorter form).
-    std::size_t byte = 0;
-    char32_t minimo = 0;
-    char32_t codice = 0;
-    if ((primo & 0xE0) == 0xC0) {
-        byte = 2, minimo = 0x80, codice = primo & 0x1F;
-    } else if ((primo & 0xF0) == 0xE0) {
-        byte = 3, minimo = 0x800, codice = primo & 0x0F;
-    } else if ((primo & 0xF8) == 0xF0) {
-        byte = 4, minimo = 0x10000, codice = primo & 0x07;
-    } else {
-        return {}; // a continuation byte, or one no UTF-8 text holds
-    }
-    if (testo.size() < byte)
+    const std::size_t byte = byte_del_carattere(primo);
+    if (byte == 0 || testo.size() < byte)
         return {};
+    // The lead byte's own bits, then six from each byte that follows; the
+    // least a character of that length may be (anything less has a
+    // shorter form).
+    constexpr std::array<char32_t, 5> minimo = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t codice = primo & (0x7F >> (byte == 1 ? 0 : byte));
     for (std::size_t i = 1; i < byte; ++i) {
         const auto seguente = static_cast<unsigned char>(testo[i]);
         if (!di_continuazione(seguente))
             return {};
         codice = (codice << 6) | (seguente & 0x3F);
     }
-    if (codice < minimo || codice > 0x10FFFF || (codice >= 0xD800 && codice <= 0xDFFF))
+    if (codice < minimo.at(byte) || codice > 0x10FFFF || (codice >= 0xD800 && codice <= 0xDFFF))
         return {};
     return {byte, codice, true};
 }

@@ -14,6 +14,10 @@ struct carattere {
     bool valido = false; // false: a byte that is not UTF-8 there
 };
 
+// How many bytes a character takes, from its first byte: 1 to 4, or 0 for
+// a byte that starts none.
+std::size_t byte_del_carattere(unsigned char primo);
+
 // The character the text (not empty) starts with. Overlong forms,
 // surrogates and anything past U+10FFFF are not UTF-8.
 carattere primo_carattere(std::string_view testo);

@@ -189,6 +189,31 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
     fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')});
 }
 
+// Many answers pasted at once, more than the terminal holds in one go:
+// each is drawn once, after its own prompt, and nothing of the paste shows
+// anywhere else.
+TEST(pasted_in_a_window, many_lines_show_each_answer_once_after_its_prompt)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console reads the lines pasted into it itself";
+    constexpr int persone = 500;
+    std::string incollato;
+    std::string atteso = testi::schermo_del_caricamento(persone);
+    std::size_t dove = 0;
+    for (int i = 1; i <= persone; ++i) {
+        const std::string risposta = "Nome" + std::to_string(i) + " Cognome" + std::to_string(i) + " Mestiere";
+        incollato += risposta + "\r";
+        dove = atteso.find(testi::richiesta_nome, dove) + testi::richiesta_nome.size();
+        atteso.insert(dove, risposta + "\n");
+    }
+    ASSERT_GT(incollato.size(), 4096u);
+    const in_una_finestra finestra;
+    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.scrivi(std::to_string(persone) + "\r" + incollato);
+    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(come_nella_finestra(atteso)));
+}
+
 // Words from a file, listed in the window: their escape sequences would
 // move the cursor up, set the window's title and clear the screen. Shown
 // instead, they leave every line of the listing where it is.

@@ -161,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"several_words_fill_several_fields"},
                   {{al_nome(1), "Mario Rossi idraulico Anna" + invio},
                    {al_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
-        battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})}),
+        battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})},
+        battitura{
+            {"cells_pasted_from_a_spreadsheet"}, a_ogni_nome({"Mario\tRossi\tidraulico\rAnna\tBianchi\tsarta\r"})}),
     testing::PrintToStringParamName());
 
 // Ctrl-D on an empty line ends the input for good: the prompts that follow
@@ -260,27 +262,48 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
     EXPECT_TRUE(uguali(t.impostazioni(), prima));
 }
 
-// The terminal rewraps what it shows to its new width: the line is drawn
-// again from where the prompt now starts, and typing goes on.
-TEST_F(a_mano, a_resize_while_typing_draws_the_line_again_and_loses_nothing)
+// After a resize the editor asks the terminal where the cursor is now, and
+// draws the prompt and the line again from where the prompt now starts: a
+// row up for a terminal that rewrapped the 32 columns before the cursor to
+// 20, none for one that kept each row and put the cursor in the last
+// column; a terminal that does not answer is taken to rewrap, as most do.
+struct terminale_ridimensionato : tabella::riga {
+    std::string risposta; // to ESC [6n: the cursor's row and column, from 1
+    std::string su;       // to where the prompt now starts
+};
+
+class resized_while_typing : public a_mano, public testing::WithParamInterface<terminale_ridimensionato> {};
+
+TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
 {
+    const auto& caso = GetParam();
     t.ridimensiona(24, 80);
     attendi_la_riga(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
     attendi_la_riga(al_nome(1));
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
-    // The cursor, 32 columns from the prompt's start, is now a row down, and
-    // the prompt leaves too little room: the line gets a row of its own.
+    // Narrower: the prompt leaves too little room, so the line gets a row of
+    // its own; wider again: it keeps it.
     t.ridimensiona(24, 20);
-    t.leggi_fino_a("\x1b[1A\r\x1b[J\tnome : " + con_cr_lf("\n") + "\r\x1b[KMario Rossi idrau\r\x1b[17C");
+    t.leggi_fino_a("\x1b[6n");
+    t.premi(caso.risposta);
+    t.leggi_fino_a("\x1b[6n" + caso.su + "\r\x1b[J\tnome : " + con_cr_lf("\n") + "\r\x1b[KMario Rossi idrau\r\x1b[17C");
     t.ridimensiona(24, 100);
-    t.leggi_fino_a("\r\x1b[J\r\x1b[KMario Rossi idrau\r\x1b[17C"); // still on its own row
-    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the line was left";
+    t.leggi_fino_a("\x1b[6n");
+    if (!caso.risposta.empty())
+        t.premi("\x1b[24;18R");
+    t.leggi_fino_a("\x1b[6n\r\x1b[J\r\x1b[KMario Rossi idrau\r\x1b[17C");
     t.premi("lico" + invio);
     attendi_la_riga(al_nome(2));
     t.premi(anna);
     fino_alla_fine(persone_di_esempio);
 }
+
+INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,
+                         testing::Values(terminale_ridimensionato{{"that_rewraps"}, "\x1b[24;13R", "\x1b[1A"},
+                                         terminale_ridimensionato{{"that_keeps_its_rows"}, "\x1b[24;20R", ""},
+                                         terminale_ridimensionato{{"that_does_not_answer"}, "", "\x1b[1A"}),
+                         testing::PrintToStringParamName());
 
 } // namespace

@@ -276,11 +276,10 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
     EXPECT_EQ(intestazione[8], '\2') << "not the maximum compression";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ways, installed,
-    testing::Values(caso{{"cmake_install"}, con_cmake_install, "", {}},
-                    caso{{"debian_package"}, dal_pacchetto_debian, "usr/", {}}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(ways, installed,
+                         testing::Values(caso{{"cmake_install"}, con_cmake_install, "", {}},
+                                         caso{{"debian_package"}, dal_pacchetto_debian, "usr/", {}}),
+                         testing::PrintToStringParamName());
 
 // The Debian architecture the package is for: the cross-built one, or this machine's.
 std::string architettura()

@@ -77,12 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"wide_characters"}, "日本" + sinistra + "X", "日X本", 4},
         modifica{{"four_byte_characters"}, "😀😀" + sinistra + indietro, "😀", 0},
         modifica{{"an_accent_combining_goes_with_its_letter"}, "ae\xcc\x81" + sinistra + "X", "aXe\xcc\x81", 2},
+        modifica{{"a_letter_typed_before_an_accent_takes_it"}, "\xcc\x81" + inizio + "x", "x\xcc\x81", 3},
         modifica{{"backspace_takes_the_letter_and_its_accent"}, "ae\xcc\x81" + indietro, "a", 1},
         modifica{{"controls_in_what_is_typed_are_left_out"},
                  "a\x07"
-                 "b\x1b[Zc\tc\xc2\x9b",
+                 "b\x1b[Zc\x0c"
+                 "c\xc2\x9b",
                  "abcc",
                  4},
+        modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario\tRossi", "Mario Rossi", 11},
         modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x2;titolo", 9}),
     testing::PrintToStringParamName());
 
@@ -193,6 +196,23 @@ TEST_F(drawing, a_line_longer_than_the_row_scrolls_and_never_reaches_the_last_co
     EXPECT_EQ(vista.concludi(riga), "\r\x1b[15C\x1b[K" + lunga + "\n");
 }
 
+// Scrolled, then made shorter than where it was scrolled to: the row shows
+// what is left of it, from its start.
+TEST_F(drawing, a_scrolled_line_made_shorter_is_shown_from_its_start)
+{
+    for (const std::string& accorcia : {ctrl_w, su}) {
+        storia_delle_righe storia = {"corta"};
+        riga_in_modifica lunga(storia);
+        vista_della_riga vista("\tnome : ", 30); // 14 columns free
+        batti(lunga, "Mario " + std::string(40, 'i'));
+        vista.aggiorna(lunga);
+        batti(lunga, accorcia);
+        vista.aggiorna(lunga);
+        EXPECT_EQ(vista.mostrato(), lunga.testo());
+        EXPECT_EQ(vista.colonna(), 15 + static_cast<int>(lunga.testo().size()));
+    }
+}
+
 TEST_F(drawing, wide_characters_take_two_columns_each)
 {
     vista_della_riga vista("> ", 12); // 9 columns free
@@ -229,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     disposizione{{"after_a_refusal"}, "\t", 80, 8, false},
                     disposizione{{"two_prompts_on_one_row"}, "\tcognome : \tmestiere : ", 80, 35, false},
                     disposizione{
-                        "prompt_wrapped_by_a_narrow_terminal", "\tQuanti nominativi vuoi caricare ? ", 30, 12, false},
+                        {"prompt_wrapped_by_a_narrow_terminal"}, "\tQuanti nominativi vuoi caricare ? ", 30, 12, false},
                     disposizione{{"too_little_room_left"}, "\tcognome : \tmestiere : ", 40, 0, true},
                     disposizione{{"prompt_filling_its_row"}, std::string(40, 'x'), 40, 0, true},
                     disposizione{{"wide_character_wrapped_whole"}, std::string(19, 'x') + "日", 20, 2, false},
@@ -247,6 +267,20 @@ TEST_F(drawing, after_a_stop_the_prompt_and_line_are_drawn_again_with_the_cursor
 
 // A terminal that rewraps to its new width takes the cursor's row with it:
 // the editor goes up to where the prompt now starts and draws both again.
+// A terminal that keeps its rows leaves the cursor on its row, in the last
+// column when it was past it: where the terminal says so, the editor draws
+// again from there.
+TEST_F(drawing, after_a_resize_on_a_terminal_that_keeps_its_rows_the_prompt_is_drawn_again_on_the_same_row)
+{
+    vista_della_riga vista("\tnome : ", 80);
+    batti(riga, std::string(35, 'a'));
+    vista.aggiorna(riga);
+    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 40, 39).starts_with("\r\x1b[J\tnome : ")); // no row up
+    EXPECT_EQ(vista.mostrato(), std::string(23, 'a'));
+    // And where it says what a terminal that rewraps shows, a row up.
+    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 38, 0).starts_with("\x1b[1A\r\x1b[J"));
+}
+
 TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prompts_start)
 {
     vista_della_riga vista("\tnome : ", 80);
@@ -261,6 +295,7 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
     EXPECT_EQ(vista.colonna(), 38);
 
     // Wider again: the whole line fits, on the prompt's row.
+    EXPECT_EQ(vista.larghezza(), 40);
     EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 100).starts_with("\r\x1b[J\tnome : ")); // 38 < 100: no row up
     EXPECT_EQ(vista.mostrato(), std::string(35, 'a'));
 }

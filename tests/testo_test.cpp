@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         parola_visibile{{"plain_ascii"}, "Mario", "Mario"},
         parola_visibile{
-            "letters_of_other_scripts", "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀", "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀"},
+            {"letters_of_other_scripts"}, "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀", "Niccolò·Zoë·Ørsted·€·日本·Ελλάδα·😀"},
         parola_visibile{{"cursor_up"}, "Ro\x1b[Assi", "Ro^[[Assi"},
         parola_visibile{{"window_title"}, "\x1b]2;preso\x07", "^[]2;preso^G"},
         parola_visibile{{"clear_screen"}, "\x1b[2J\x1b[3J", "^[[2J^[[3J"},
