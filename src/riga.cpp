@@ -26,7 +26,7 @@ std::size_t prima_del_carattere(std::string_view testo, std::size_t i)
 {
     while (i > 0) {
         --i;
-        while (i > 0 && (static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80)
+        while (i > 0 && di_continuazione(static_cast<unsigned char>(testo[i])))
             --i;
         if (colonne(primo_carattere(testo.substr(i)).codice) != 0)
             break;
@@ -40,7 +40,7 @@ bool a_un_confine(std::string_view testo, std::size_t i)
 {
     if (i == 0 || i >= testo.size())
         return true;
-    return (static_cast<unsigned char>(testo[i]) & 0xC0) != 0x80
+    return !di_continuazione(static_cast<unsigned char>(testo[i]))
            && colonne(primo_carattere(testo.substr(i)).codice) != 0;
 }
 
@@ -92,8 +92,8 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
         }
         break;
     case tasto::invio: ricorda(); return esito::invio;
-    case tasto::sinistra: cursore_ = precedente(cursore_); break;
-    case tasto::destra: cursore_ = seguente(cursore_); break;
+    case tasto::sinistra: cursore_ = prima_del_carattere(testo_, cursore_); break;
+    case tasto::destra: cursore_ = dopo_il_carattere(testo_, cursore_); break;
     case tasto::inizio: cursore_ = 0; break;
     case tasto::fine: cursore_ = testo_.size(); break;
     case tasto::su:
@@ -104,12 +104,12 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
         if (nella_storia_ < storia_.size())
             mostra_dalla_storia(nella_storia_ + 1);
         break;
-    case tasto::indietro: togli(precedente(cursore_), cursore_); break;
+    case tasto::indietro: togli(prima_del_carattere(testo_, cursore_), cursore_); break;
     case tasto::ctrl_d:
         if (testo_.empty())
             return esito::fine_dell_ingresso;
         [[fallthrough]];
-    case tasto::cancella: togli(cursore_, seguente(cursore_)); break;
+    case tasto::cancella: togli(cursore_, dopo_il_carattere(testo_, cursore_)); break;
     case tasto::fino_a_inizio: togli(0, cursore_); break;
     case tasto::fino_a_fine: togli(cursore_, testo_.size()); break;
     case tasto::posizione: break;
@@ -130,16 +130,6 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     while (!a_un_confine(testo_, cursore_))
         cursore_ = dopo_il_carattere(testo_, cursore_);
     return esito::continua;
-}
-
-std::size_t riga_in_modifica::precedente(std::size_t da) const
-{
-    return prima_del_carattere(testo_, da);
-}
-
-std::size_t riga_in_modifica::seguente(std::size_t da) const
-{
-    return dopo_il_carattere(testo_, da);
 }
 
 void riga_in_modifica::togli(std::size_t da, std::size_t a)

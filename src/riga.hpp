@@ -36,8 +36,6 @@ public:
     std::size_t cursore() const { return cursore_; } // in bytes
 
 private:
-    std::size_t precedente(std::size_t da) const;
-    std::size_t seguente(std::size_t da) const;
     void togli(std::size_t da, std::size_t a);
     void mostra_dalla_storia(std::size_t quale);
     void ricorda();

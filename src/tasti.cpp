@@ -102,7 +102,7 @@ std::optional<pressione> lettore_di_tasti::aggiungi(char letto)
             return std::nullopt;
         return da_libero(byte);
     case stato::utf8:
-        if ((byte & 0xC0) != 0x80) {
+        if (!di_continuazione(byte)) {
             stato_ = stato::libero; // a character cut short: dropped
             return da_libero(byte);
         }

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -264,10 +265,12 @@ struct ridimensionamento {
 // The cursor's column, from 0, in the terminal's answer "row;column".
 std::optional<int> colonna_della_risposta(std::string_view risposta)
 {
-    const auto dopo = risposta.substr(risposta.find(';') + 1);
+    const auto punto_e_virgola = risposta.find(';');
+    if (punto_e_virgola == std::string_view::npos)
+        return std::nullopt;
+    const auto dopo = risposta.substr(punto_e_virgola + 1);
     int colonna = 0;
-    if (risposta.find(';') == std::string_view::npos
-        || std::from_chars(dopo.data(), dopo.data() + dopo.size(), colonna).ec != std::errc{} || colonna < 1)
+    if (std::from_chars(dopo.data(), dopo.data() + dopo.size(), colonna).ec != std::errc{} || colonna < 1)
         return std::nullopt;
     return colonna - 1;
 }

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool di_continuazione(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
 using intervallo = std::pair<char32_t, char32_t>;
 
 bool in(char32_t codice, const auto& intervalli)
@@ -49,6 +44,11 @@ void aggiungi_esadecimale(std::string& dove, unsigned char byte)
 }
 
 } // namespace
+
+bool di_continuazione(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 std::size_t byte_del_carattere(unsigned char primo)
 {

@@ -14,6 +14,9 @@ struct carattere {
     bool valido = false; // false: a byte that is not UTF-8 there
 };
 
+// Whether the byte continues a character begun before it.
+bool di_continuazione(unsigned char byte);
+
 // How many bytes a character takes, from its first byte: 1 to 4, or 0 for
 // a byte that starts none.
 std::size_t byte_del_carattere(unsigned char primo);
