@@ -110,10 +110,10 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
             return esito::fine_dell_ingresso;
         [[fallthrough]];
     case tasto::cancella: togli(cursore_, dopo_il_carattere(testo_, cursore_)); break;
-    case tasto::fino_a_inizio: togli(0, cursore_); break;
-    case tasto::fino_a_fine: togli(cursore_, testo_.size()); break;
+    case tasto::cancella_fino_all_inizio: togli(0, cursore_); break;
+    case tasto::cancella_fino_alla_fine: togli(cursore_, testo_.size()); break;
     case tasto::posizione: break;
-    case tasto::parola: {
+    case tasto::cancella_parola_prima: {
         // The blanks before the cursor, then the word before them, as the
         // terminal's own Ctrl-W does. No byte of a longer character is a blank.
         std::size_t inizio = cursore_;

@@ -26,9 +26,9 @@ std::optional<pressione> tasto_di_controllo(unsigned char byte)
     case ctrl('A'): return pressione{tasto::inizio};
     case ctrl('E'): return pressione{tasto::fine};
     case ctrl('D'): return pressione{tasto::ctrl_d};
-    case ctrl('K'): return pressione{tasto::fino_a_fine};
-    case ctrl('U'): return pressione{tasto::fino_a_inizio};
-    case ctrl('W'): return pressione{tasto::parola};
+    case ctrl('K'): return pressione{tasto::cancella_fino_alla_fine};
+    case ctrl('U'): return pressione{tasto::cancella_fino_all_inizio};
+    case ctrl('W'): return pressione{tasto::cancella_parola_prima};
     default: return std::nullopt;
     }
 }

@@ -9,21 +9,21 @@
 // Linux console use.
 
 enum class tasto {
-    carattere,     // a printable character: its bytes are in pressione::testo (Tab gives a blank)
-    invio,         // Enter (CR or LF)
-    sinistra,      // Left
-    destra,        // Right
-    inizio,        // Home, Ctrl-A
-    fine,          // End, Ctrl-E
-    su,            // Up
-    giu,           // Down
-    indietro,      // Backspace (DEL or Ctrl-H)
-    cancella,      // Delete
-    ctrl_d,        // the end of input on an empty line, Delete elsewhere
-    fino_a_inizio, // Ctrl-U: erases to the start of the line
-    fino_a_fine,   // Ctrl-K: erases to the end of the line
-    parola,        // Ctrl-W: erases the word before the cursor
-    posizione,     // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
+    invio,                    // Enter (CR or LF)
+    sinistra,                 // Left
+    destra,                   // Right
+    inizio,                   // Home, Ctrl-A
+    fine,                     // End, Ctrl-E
+    su,                       // Up
+    giu,                      // Down
+    indietro,                 // Backspace (DEL or Ctrl-H)
+    cancella,                 // Delete
+    ctrl_d,                   // the end of input on an empty line, Delete elsewhere
+    cancella_fino_all_inizio, // Ctrl-U: erases to the start of the line
+    cancella_fino_alla_fine,  // Ctrl-K: erases to the end of the line
+    cancella_parola_prima,    // Ctrl-W: erases the word before the cursor
+    posizione,                // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
 };
 
 struct pressione {
