@@ -53,9 +53,9 @@ void pulisci_schermo()
 {
     // The console API rather than system("cls"): no command processor to
     // start for each screen, and nothing depends on what COMSPEC points to.
-    const HANDLE schermo = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE uscita = ::GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO com_e{};
-    if (!::GetConsoleScreenBufferInfo(schermo, &com_e))
+    if (!::GetConsoleScreenBufferInfo(uscita, &com_e))
         return; // not a console: a redirected transcript stays clean
     // What was written so far must reach the screen before it is wiped.
     std::cout.flush();
@@ -63,9 +63,9 @@ void pulisci_schermo()
     const DWORD celle = static_cast<DWORD>(com_e.dwSize.X) * static_cast<DWORD>(com_e.dwSize.Y);
     const COORD angolo{0, 0};
     DWORD fatte = 0;
-    ::FillConsoleOutputCharacterA(schermo, ' ', celle, angolo, &fatte);
-    ::FillConsoleOutputAttribute(schermo, com_e.wAttributes, celle, angolo, &fatte);
-    ::SetConsoleCursorPosition(schermo, angolo);
+    ::FillConsoleOutputCharacterA(uscita, ' ', celle, angolo, &fatte);
+    ::FillConsoleOutputAttribute(uscita, com_e.wAttributes, celle, angolo, &fatte);
+    ::SetConsoleCursorPosition(uscita, angolo);
 }
 
 void attendi_tasto()

@@ -44,7 +44,7 @@ void scrivi_su_errore(const std::string& riga)
     if (lettore_andato_via(errore))
         termina_come_un_filtro();
     scrivi_su_errore("nominativi: impossibile scrivere sullo standard output: " + causa(errore) + "\n");
-    std::_Exit(4);
+    termina_subito(4);
 }
 
 // A broken input is no reason to stop: the dialogue goes on as if it had ended.

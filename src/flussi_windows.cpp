@@ -67,3 +67,8 @@ void termina_come_un_filtro()
     constexpr int stato_lettore_sparito = 128 + 13;
     std::_Exit(stato_lettore_sparito);
 }
+
+void termina_subito(int stato)
+{
+    std::_Exit(stato);
+}

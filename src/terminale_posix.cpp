@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "riga.hpp"
+#include "segnali_posix.hpp"
 
 namespace {
 
@@ -49,13 +50,13 @@ void ripristina()
     ::tcsetattr(tastiera, quando, &originale);
 }
 
-void azione(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
+void azione(int segnale, void (*gestore)(int))
 {
     struct sigaction nuova {};
     nuova.sa_handler = gestore;
     nuova.sa_flags = SA_RESTART;
     sigemptyset(&nuova.sa_mask);
-    ::sigaction(segnale, &nuova, prima);
+    ::sigaction(segnale, &nuova, nullptr);
 }
 
 // Puts the terminal back, then dies of the same signal, so the shell sees it.
@@ -74,11 +75,8 @@ extern "C" void sospendi(int /*segnale*/)
     const int errno_salvato = errno;
     ripristina();
     azione(SIGTSTP, SIG_DFL);
-    sigset_t sospensione;
-    sigemptyset(&sospensione);
-    sigaddset(&sospensione, SIGTSTP);
     ::raise(SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &sospensione, nullptr); // stops here until resumed
+    sblocca(SIGTSTP); // stops here until resumed
     azione(SIGTSTP, sospendi);
     prendi_le_impostazioni();
     ::tcsetattr(tastiera, quando, &un_tasto_alla_volta);
@@ -110,11 +108,7 @@ public:
             prendi(segnali_che_terminano[i], termina, prima_[i]);
         prendi(SIGTSTP, sospendi, prima_[segnali_che_terminano.size()]);
         prendi(SIGWINCH, ridimensiona, prima_.back());
-        sigset_t solo_in_attesa;
-        sigemptyset(&solo_in_attesa);
-        sigaddset(&solo_in_attesa, SIGTSTP);
-        sigaddset(&solo_in_attesa, SIGWINCH);
-        ::sigprocmask(SIG_BLOCK, &solo_in_attesa, &maschera_in_attesa);
+        blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only in aspetta()
 
         ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
     }
