@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "flussi_sistema.hpp"
 
@@ -15,11 +15,16 @@ namespace {
 
 constexpr std::size_t dimensione = 1 << 16;
 
-std::string causa(int errore)
+std::string causa(flusso dove, int errore)
 {
     switch (errore) {
     case ENOSPC: return "spazio esaurito sul dispositivo";
-    case EBADF: return "descrittore chiuso";
+    case EBADF:
+        // Open, but only the other way round: for reading where the
+        // program writes, or the other way.
+        if (!aperto(dove))
+            return "descrittore chiuso";
+        return dove == flusso::ingresso ? "descrittore non aperto in lettura" : "descrittore non aperto in scrittura";
     case EISDIR: return "è una cartella";
     case EIO: return "errore di ingresso/uscita";
     case EFBIG: return "file troppo grande";
@@ -30,28 +35,41 @@ std::string causa(int errore)
     }
 }
 
-// Not through std::cerr: it would first flush std::cout, which may be the
-// very stream that failed.
-void scrivi_su_errore(const std::string& riga)
+// Writes all of it, however the system takes it: in pieces, again after a
+// signal, and, on a descriptor that does not wait, once it can take more.
+// Nothing comes back, or the error that stopped it.
+std::optional<int> scrivi_tutto(flusso dove, std::string_view testo)
 {
-    std::fwrite(riga.data(), 1, riga.size(), stderr);
+    while (!testo.empty()) {
+        errno = 0; // a write that takes nothing leaves no cause of its own
+        const long scritti = scrivi_su(dove, testo.data(), testo.size());
+        if (scritti > 0) {
+            testo.remove_prefix(static_cast<std::size_t>(scritti));
+            continue;
+        }
+        const int errore = errno;
+        if (scritti < 0 && di_che_guasto(dove, errore) == guasto::interruzione)
+            continue;
+        if (scritti < 0 && di_che_guasto(dove, errore) == guasto::non_pronto) {
+            attendi_che_sia_pronto(dove);
+            continue;
+        }
+        return errore;
+    }
+    return std::nullopt;
 }
 
 // Output that cannot be written ends the run at once: nothing later could
 // reach the user either, and there is no point looping over the rest.
 [[noreturn]] void uscita_impossibile(int errore)
 {
-    if (lettore_andato_via(errore))
-        termina_come_un_filtro();
-    scrivi_su_errore("nominativi: impossibile scrivere sullo standard output: " + causa(errore) + "\n");
+    switch (di_che_guasto(flusso::uscita, errore)) {
+    case guasto::lettore_sparito: termina_come_un_filtro();
+    case guasto::terminale_sparito: termina_come_un_riaggancio(); break;
+    default: break;
+    }
+    scrivi_su_errore("nominativi: impossibile scrivere sullo standard output: " + causa(flusso::uscita, errore) + "\n");
     termina_subito(4);
-}
-
-// A broken input is no reason to stop: the dialogue goes on as if it had ended.
-void ingresso_illeggibile(int errore)
-{
-    scrivi_su_errore("nominativi: impossibile leggere lo standard input (" + causa(errore)
-                     + "): lo considero terminato\n");
 }
 
 class uscita final : public std::streambuf {
@@ -96,14 +114,8 @@ private:
 
     static void scrivi(const char* testo, std::size_t quanti)
     {
-        while (quanti > 0) {
-            errno = 0; // a write that takes nothing leaves no cause of its own
-            const long scritti = scrivi_su_uscita(testo, quanti);
-            if (scritti <= 0)
-                uscita_impossibile(errno);
-            testo += scritti;
-            quanti -= static_cast<std::size_t>(scritti);
-        }
+        if (const auto errore = scrivi_tutto(flusso::uscita, {testo, quanti}))
+            uscita_impossibile(*errore);
     }
 
     std::array<char, dimensione> spazio_;
@@ -124,9 +136,7 @@ protected:
         // while answers are already waiting, there is nobody to show it to yet.
         if (leggere_attenderebbe())
             da_mostrare_.pubsync();
-        const long letti = leggi_da_ingresso(spazio_.data(), spazio_.size());
-        if (letti < 0)
-            ingresso_illeggibile(errno);
+        const long letti = leggi();
         if (letti <= 0) {
             finito_ = true;
             return traits_type::eof();
@@ -136,18 +146,75 @@ protected:
     }
 
 private:
+    // What standard input has, waiting as long as it takes: again after a
+    // signal, and, on a descriptor that does not wait, once something has
+    // come. 0 at the end of the input, or after an error, which is no
+    // reason to stop: the dialogue goes on as if the input had ended.
+    long leggi()
+    {
+        for (;;) {
+            errno = 0;
+            const long letti = leggi_da_ingresso(spazio_.data(), spazio_.size());
+            if (letti >= 0)
+                return letti;
+            const int errore = errno;
+            switch (di_che_guasto(flusso::ingresso, errore)) {
+            case guasto::interruzione: continue;
+            case guasto::non_pronto:
+                da_mostrare_.pubsync(); // it waits after all
+                attendi_che_sia_pronto(flusso::ingresso);
+                continue;
+            case guasto::terminale_sparito: termina_come_un_riaggancio(); break;
+            default: break;
+            }
+            // What was written before the message stays above it.
+            da_mostrare_.pubsync();
+            scrivi_su_errore("nominativi: impossibile leggere lo standard input (" + causa(flusso::ingresso, errore)
+                             + "): lo considero terminato\n");
+            return 0;
+        }
+    }
+
     std::streambuf& da_mostrare_;
     std::array<char, dimensione> spazio_;
     bool finito_ = false;
 };
 
+// Standard error: each message written at once. std::cerr, which is tied to
+// std::cout, shows standard output's pending text first.
+class messaggi final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char carattere = traits_type::to_char_type(c);
+            scrivi_su_errore({&carattere, 1});
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* testo, std::streamsize quanti) override
+    {
+        scrivi_su_errore({testo, static_cast<std::size_t>(quanti)});
+        return quanti;
+    }
+};
+
 } // namespace
+
+void scrivi_su_errore(std::string_view testo)
+{
+    // Nothing to do if standard error fails too: there is nowhere left to say so.
+    (void)scrivi_tutto(flusso::errore, testo);
+}
 
 struct flussi_standard::buffers {
     uscita verso_lo_schermo;
     ingresso dalla_tastiera{verso_lo_schermo};
+    messaggi verso_gli_errori;
     std::streambuf* cin_originale = std::cin.rdbuf(&dalla_tastiera);
     std::streambuf* cout_originale = std::cout.rdbuf(&verso_lo_schermo);
+    std::streambuf* cerr_originale = std::cerr.rdbuf(&verso_gli_errori);
     std::ostream* legame_originale = std::cin.tie(nullptr);
 };
 
@@ -157,6 +224,7 @@ flussi_standard::~flussi_standard()
 {
     std::cout.flush();
     std::cin.tie(buffers_->legame_originale);
+    std::cerr.rdbuf(buffers_->cerr_originale);
     std::cout.rdbuf(buffers_->cout_originale);
     std::cin.rdbuf(buffers_->cin_originale);
 }

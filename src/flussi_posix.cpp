@@ -1,6 +1,8 @@
 #include "flussi_sistema.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,22 +15,22 @@
 
 namespace {
 
-// A call cut short by a signal before it did anything is simply made again.
-template <typename chiamata> long senza_interruzioni(chiamata fai)
+int descrittore(flusso quale)
 {
-    for (;;) {
-        const auto fatti = fai();
-        if (fatti >= 0 || errno != EINTR)
-            return static_cast<long>(fatti);
+    switch (quale) {
+    case flusso::ingresso: return STDIN_FILENO;
+    case flusso::uscita: return STDOUT_FILENO;
+    case flusso::errore: return STDERR_FILENO;
     }
+    return -1;
 }
 
 } // namespace
 
-long scrivi_su_uscita(const char* testo, std::size_t quanti)
+long scrivi_su(flusso dove, const char* testo, std::size_t quanti)
 {
-    const long scritti = senza_interruzioni([&] { return ::write(STDOUT_FILENO, testo, quanti); });
-    if (risposte_al_terminale() && scritti > 0)
+    const long scritti = ::write(descrittore(dove), testo, quanti);
+    if (dove == flusso::uscita && scritti > 0 && risposte_al_terminale())
         scritto_sul_terminale({testo, static_cast<std::size_t>(scritti)});
     return scritti;
 }
@@ -37,7 +39,7 @@ long leggi_da_ingresso(char* dove, std::size_t quanti)
 {
     if (risposte_al_terminale())
         return static_cast<long>(leggi_la_risposta(dove, quanti));
-    return senza_interruzioni([&] { return ::read(STDIN_FILENO, dove, quanti); });
+    return ::read(STDIN_FILENO, dove, quanti);
 }
 
 // The line editor always waits for the user to type, unless part of a
@@ -51,9 +53,32 @@ bool leggere_attenderebbe()
     return ::poll(&ingresso, 1, 0) <= 0;
 }
 
-bool lettore_andato_via(int errore)
+guasto di_che_guasto(flusso dove, int errore)
 {
-    return errore == EPIPE;
+    if (errore == EINTR)
+        return guasto::interruzione;
+    if (errore == EAGAIN || errore == EWOULDBLOCK)
+        return guasto::non_pronto;
+    if (errore == EPIPE)
+        return guasto::lettore_sparito;
+    // A terminal that has been hung up answers every call with EIO, even
+    // the question whether it is a terminal; it is still a character device.
+    struct stat come {};
+    if ((errore == EIO || errore == ENXIO) && ::fstat(descrittore(dove), &come) == 0 && S_ISCHR(come.st_mode))
+        return guasto::terminale_sparito;
+    return guasto::altro;
+}
+
+void attendi_che_sia_pronto(flusso quale)
+{
+    pollfd pronto{descrittore(quale), static_cast<short>(quale == flusso::ingresso ? POLLIN : POLLOUT), 0};
+    // Whatever comes back, the call that follows tells what it was.
+    ::poll(&pronto, 1, -1);
+}
+
+bool aperto(flusso quale)
+{
+    return ::fcntl(descrittore(quale), F_GETFL) != -1;
 }
 
 // Dies of SIGPIPE, also when the program was started with it ignored, so
@@ -64,6 +89,11 @@ void termina_come_un_filtro()
     sblocca(SIGPIPE);
     std::raise(SIGPIPE);
     std::_Exit(128 + SIGPIPE);
+}
+
+void termina_come_un_riaggancio()
+{
+    come_un_riaggancio();
 }
 
 // The line editor may hold the terminal: it is given back first.

@@ -3,6 +3,7 @@
 #include "terminale_posix.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 
 #include "riga.hpp"
@@ -166,15 +168,26 @@ constexpr int attesa_del_resto_ms = 50;
 // spreads out still arrives whole, never as text.
 constexpr int attesa_del_resto_in_riga_ms = 300;
 
-// Reads what the terminal has, at most quanti bytes: how many, 0 when the
-// terminal has gone away.
-long leggi(int fd, char* dove, std::size_t quanti)
+// A call cut short by a signal before it did anything is made again.
+template <typename chiamata> auto senza_interruzioni(chiamata fai)
 {
     for (;;) {
-        const auto letti = ::read(fd, dove, quanti);
-        if (letti >= 0 || errno != EINTR)
-            return letti > 0 ? letti : 0;
+        const auto fatti = fai();
+        if (fatti >= 0 || errno != EINTR)
+            return fatti;
     }
+}
+
+// Reads what the terminal has, at most quanti bytes: how many; nothing
+// when there is nothing yet after all (standard input may have been left
+// not waiting, O_NONBLOCK, by whoever started the program); 0 when the
+// terminal has gone away.
+std::optional<std::size_t> leggi(int fd, char* dove, std::size_t quanti)
+{
+    const auto letti = senza_interruzioni([&] { return ::read(fd, dove, quanti); });
+    if (letti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return std::nullopt;
+    return letti > 0 ? static_cast<std::size_t>(letti) : 0;
 }
 
 // The keyboard is the controlling terminal, whatever standard input is.
@@ -207,11 +220,14 @@ private:
 void scrivi(std::string_view testo)
 {
     while (!testo.empty()) {
-        const auto scritti = ::write(STDOUT_FILENO, testo.data(), testo.size());
-        if (scritti < 0 && errno == EINTR)
+        const auto scritti = senza_interruzioni([&] { return ::write(STDOUT_FILENO, testo.data(), testo.size()); });
+        if (scritti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pronto{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&pronto, 1, -1);
             continue;
+        }
         if (scritti <= 0)
-            return; // the terminal has gone: the dialogue's own output will say so
+            return; // the terminal has gone: reading it next will say so
         testo.remove_prefix(static_cast<std::size_t>(scritti));
     }
 }
@@ -287,12 +303,16 @@ void attendi_un_tasto_sul_terminale()
     std::array<char, 64> tasto;
     while (aspetta(tty.fd()) != attesa::pronto) {
     }
-    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0)
+    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+        come_un_riaggancio();
         return;
+    }
     constexpr int massimo_di_pezzi = 64;
     for (int pezzi = 0; pezzi < massimo_di_pezzi && aspetta(tty.fd(), attesa_del_resto_ms) == attesa::pronto; ++pezzi) {
-        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0)
+        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+            come_un_riaggancio();
             return;
+        }
     }
 }
 
@@ -301,7 +321,21 @@ bool righe_modificabili()
     struct stat ingresso {};
     struct stat uscita {};
     return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
-           && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev;
+           && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
+           && ::tcgetsid(STDIN_FILENO) == ::getsid(0);
+}
+
+void come_un_riaggancio()
+{
+    struct sigaction finora {};
+    ::sigaction(SIGHUP, nullptr, &finora);
+    if (finora.sa_handler == SIG_IGN)
+        return; // so it was from the start: under nohup, the run goes on
+    presa_dell_editor.reset();
+    azione(SIGHUP, SIG_DFL);
+    sblocca(SIGHUP);
+    ::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP); // only if it could not be raised after all
 }
 
 std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
@@ -380,11 +414,14 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
             continue;
         }
         std::array<char, 4096> letti;
-        const long arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
-        if (arrivati == 0) {
-            lascia_il_terminale(); // it has gone away
+        const auto arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
+        if (!arrivati)
+            continue;
+        if (*arrivati == 0) {
+            come_un_riaggancio(); // it has gone away
+            lascia_il_terminale();
             return std::nullopt;
         }
-        gia_arrivati.append(letti.data(), static_cast<std::size_t>(arrivati));
+        gia_arrivati.append(letti.data(), *arrivati);
     }
 }

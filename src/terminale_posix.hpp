@@ -14,8 +14,16 @@
 void attendi_un_tasto_sul_terminale();
 
 // Whether standard input and standard output are one and the same
-// terminal: answers are then typed with the line editor.
+// terminal, the program's own (its controlling terminal): answers are then
+// typed with the line editor. A terminal that belongs to another session
+// is read as any file is, and its settings are never touched.
 bool righe_modificabili();
+
+// The terminal has gone away (its window was closed): the program ends as
+// a hang-up ends it, at once, whether or not the hang-up's own signal has
+// come yet. Unless the program was started with hang-ups ignored (nohup):
+// then this returns, and the run goes on as it can.
+void come_un_riaggancio();
 
 // One line typed at the terminal of standard input and output, edited
 // with the keys of riga.hpp as the user types it, drawn after the prompt

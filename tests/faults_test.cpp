@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "spazio esaurito sul dispositivo"},
         uscita_guasta{{"closed_large_count"}, due_miliardi, {.uscita_chiusa = true}, "descrittore chiuso"},
         uscita_guasta{{"closed_small_run"}, risposte_di_esempio, {.uscita_chiusa = true}, "descrittore chiuso"},
+        uscita_guasta{{"open_for_reading_only"},
+                      risposte_di_esempio,
+                      {.uscita_in_lettura = true},
+                      "descrittore non aperto in scrittura"},
         // `ulimit -f` in a shell that ignores SIGXFSZ: past the limit a write
         // fails (EFBIG) instead of killing the program.
         uscita_guasta{{"file_size_limit_reached"},
@@ -101,6 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
                     lettore_che_se_ne_va{{"after_five_megabytes"}, {}, 5'000'000}),
     testing::PrintToStringParamName());
 
+TEST(input, open_for_writing_only_is_the_end_of_input_with_one_line_naming_the_cause)
+{
+    const auto run = esegui("", {.ingresso_in_scrittura = true});
+    EXPECT_EQ(run.stato, 2);
+    EXPECT_EQ(run.uscita, testi::trascrizione_senza_numero(0));
+    EXPECT_EQ(run.errore,
+              "nominativi: impossibile leggere lo standard input (descrittore non aperto in lettura): lo considero "
+              "terminato\n");
+}
+
+// With both on one pipe, or on one terminal, the message comes after what
+// was written before it: the prompt stays above it.
+TEST(input, its_message_comes_after_the_output_written_before_it)
+{
+    const auto run = esegui("", {.ingresso_da = testing::TempDir(), .errore_sull_uscita = true});
+    EXPECT_EQ(run.stato, 2);
+    const std::string prima = testi::schermo_della_quantita(0) + "nominativi: impossibile leggere lo standard input (";
+    EXPECT_TRUE(run.uscita.starts_with(prima)) << run.uscita;
+    EXPECT_TRUE(run.uscita.ends_with("): lo considero terminato\n\n")) << run.uscita;
+}
+
 TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
 {
     const auto run = esegui("", {.ingresso_da = testing::TempDir()});
@@ -114,6 +139,34 @@ TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
     }
     EXPECT_EQ(
         run.errore, "nominativi: impossibile leggere lo standard input (è una cartella): lo considero terminato\n");
+}
+
+// However little memory the program is given, it ends with status 3 and a
+// line that says so, or runs whole: from so little that it cannot even be
+// loaded (127, the loader's own message), through just enough to start but
+// not for its buffers, to enough for the whole run. Never an abort.
+TEST(memory, at_start_up_and_beyond_runs_out_with_status_3_never_an_abort)
+{
+    if (!memoria_misurabile())
+        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limits leave";
+    const std::string all_avvio = "nominativi: memoria esaurita, il programma non può cominciare\n";
+    const std::string ai_dati = "nominativi: memoria esaurita, i dati inseriti non possono essere conservati\n";
+    bool visto_all_avvio = false;
+    for (rlim_t kib = 2048; kib <= 16384; kib += 32) {
+        SCOPED_TRACE("address space limited to " + std::to_string(kib) + " KiB");
+        const auto run = esegui(risposte_di_esempio, {.limite_memoria = kib << 10});
+        ASSERT_FALSE(run.per_un_segnale) << run.errore;
+        if (run.stato == 127)
+            continue; // the loader could not map the libraries
+        if (run.stato == 3) {
+            EXPECT_TRUE(run.errore == all_avvio || run.errore == ai_dati) << run.errore;
+            visto_all_avvio = visto_all_avvio || run.errore == all_avvio;
+        } else {
+            EXPECT_EQ(run.stato, 1) << run.errore;
+            EXPECT_EQ(run.uscita, trascrizione_di_esempio);
+        }
+    }
+    EXPECT_TRUE(visto_all_avvio) << "no limit left the program started but without its buffers";
 }
 
 } // namespace

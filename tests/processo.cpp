@@ -92,6 +92,14 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
     }
 }
 
+char stato_del_processo(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string riga{std::istreambuf_iterator<char>(stat), {}};
+    const auto dopo_il_nome = riga.rfind(") ");
+    return dopo_il_nome == std::string::npos ? '?' : riga[dopo_il_nome + 2];
+}
+
 pid_t in_una_sessione_nuova(int ingresso, int uscita, int errore)
 {
     const pid_t pid = ::fork();
@@ -224,6 +232,16 @@ processo::processo(const avvio& come)
             ::dup2(::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
         if (come.uscita_chiusa)
             ::close(STDOUT_FILENO);
+        if (come.uscita_in_lettura)
+            ::dup2(::open("/dev/null", O_RDONLY), STDOUT_FILENO);
+        if (come.ingresso_in_scrittura)
+            ::dup2(::open("/dev/null", O_WRONLY), STDIN_FILENO);
+        if (come.errore_sull_uscita)
+            ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        if (come.ingresso_non_bloccante)
+            ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+        if (come.uscita_non_bloccante)
+            ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
         const auto limita = [](auto risorsa, std::optional<rlim_t> limite) {
             if (limite) {
                 const rlimit fino_a{*limite, *limite};
@@ -280,6 +298,16 @@ std::string processo::leggi_fino_a(std::string_view fine)
         [&] { return "the program never wrote: " + std::string(fine) + "\nit wrote: " + come_trascrizione(letto_); },
         {&pronto, 1});
     return come_trascrizione(letto_);
+}
+
+void processo::attendi_che_aspetti()
+{
+    attendi_finche(
+        [&] {
+            const char stato = stato_del_processo(pid_);
+            return stato == 'S' || stato == 'Z' || stato == '?';
+        },
+        [] { return std::string("the program never sat waiting"); });
 }
 
 esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_uscita)

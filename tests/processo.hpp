@@ -22,6 +22,13 @@ struct avvio {
     std::optional<std::string> ingresso_da = {};           // standard input from this path, not the pipe
     std::optional<std::string> uscita_su = {};             // standard output to this file, not the pipe
     bool uscita_chiusa = false;                            // standard output a closed descriptor
+    bool uscita_in_lettura = false;                        // standard output open for reading only
+    bool ingresso_in_scrittura = false;                    // standard input open for writing only
+    bool errore_sull_uscita = false;                       // standard error the same pipe as the output (2>&1)
+    // Standard input, or output, not waiting (O_NONBLOCK), as a parent may
+    // leave a descriptor it shares with the program.
+    bool ingresso_non_bloccante = false;
+    bool uscita_non_bloccante = false;
     // Every signal is taken as by default, but for these: started with them
     // ignored, as after `trap '' PIPE` or under nohup...
     std::vector<int> segnali_ignorati = {};
@@ -48,6 +55,9 @@ public:
     // Reads standard output until it ends with the text; fails after a while
     // rather than hang when the text never comes.
     std::string leggi_fino_a(std::string_view fine);
+    // Returns once the program sleeps, waiting for something, or has ended;
+    // fails after a while rather than hang.
+    void attendi_che_aspetti();
     // Feeds the rest of the input, closes it and collects everything until the end.
     // With a limit, stops reading output after that many bytes and closes the pipe.
     esito fine(std::string_view resto = {}, std::optional<std::size_t> massimo_uscita = {});
@@ -88,6 +98,10 @@ bool programma_windows();
 // What the program wrote, with a Windows program's CR LF read as plain line
 // breaks, so that every comparison reads the same for both systems.
 std::string come_trascrizione(std::string grezzo);
+
+// The process's state as /proc shows it: R running, S sleeping, T stopped,
+// Z ended; ? when there is no such process.
+char stato_del_processo(pid_t pid);
 
 // Forks a process that leads a session of its own, with these descriptors
 // as its standard input, output and error: no terminal can leak in. Returns

@@ -233,14 +233,64 @@ TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
 INSTANTIATE_TEST_SUITE_P(ignored_or_harmless, attesa_indisturbata, testing::ValuesIn(disturbi()),
                          testing::PrintToStringParamName());
 
-TEST_F(risposte_in_un_file, closing_the_terminal_during_a_wait_ends_the_program_by_hang_up)
+// Closing the terminal's window ends the program as a hang-up ends it,
+// whatever the program was doing: waiting for a key, reading an answer as
+// it is typed, writing the list. Under a shell, which passes the hang-up
+// on to its job, which comes first, the program finding the terminal gone
+// or the hang-up's signal, is a race: each case runs again and again.
+struct chiusura : tabella::riga {
+    int persone;                               // their answers in a file; typed at the terminal when 0
+    std::function<void(in_terminale&)> fino_a; // brings the run to where the window is closed
+};
+
+class closing_the_terminal : public testing::TestWithParam<chiusura> {};
+
+TEST_P(closing_the_terminal, ends_the_program_by_hang_up_every_time)
 {
-    in_terminale t({.ingresso_da = percorso()});
-    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
-    t.attendi_la_richiesta_di_un_tasto();
-    t.riattacca();
-    EXPECT_EQ(t.fine(), 128 + SIGHUP);
+    const auto& caso = GetParam();
+    const std::string file = testing::TempDir() + "chiusura-" + std::to_string(::getpid());
+    std::string risposte = std::to_string(caso.persone) + "\n";
+    for (int i = 0; i < caso.persone; ++i)
+        risposte += "Nome Cognome Mestiere\n";
+    std::ofstream(file) << risposte;
+    for (int volta = 1; volta <= 10; ++volta) {
+        SCOPED_TRACE("run " + std::to_string(volta));
+        in_terminale t({.ingresso_da = caso.persone > 0 ? std::optional(file) : std::nullopt, .sotto_una_shell = true});
+        caso.fino_a(t);
+        t.riattacca();
+        EXPECT_EQ(t.fine(), 128 + SIGHUP);
+    }
+    std::remove(file.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(hang_up, closing_the_terminal,
+                         testing::Values(chiusura{{"during_a_key_wait"},
+                                                  2,
+                                                  [](in_terminale& t) {
+                                                      t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+                                                      t.attendi_la_richiesta_di_un_tasto();
+                                                  }},
+                                         chiusura{{"while_an_answer_is_typed"},
+                                                  0,
+                                                  [](in_terminale& t) {
+                                                      t.leggi_fino_a(con_cr_lf(testi::domanda));
+                                                      t.attendi_la_richiesta_di_un_tasto();
+                                                      t.premi("2 Mar");
+                                                      t.leggi_fino_a(
+                                                          "2 Mar\r\x1b[47C"); // after the prompt's 42 columns
+                                                  }},
+                                         // A list longer than the terminal takes in at once: the
+                                         // program is still writing it, held up by a reader that
+                                         // reads no more.
+                                         chiusura{{"while_the_list_is_written"},
+                                                  1000,
+                                                  [](in_terminale& t) {
+                                                      t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+                                                      t.attendi_la_richiesta_di_un_tasto();
+                                                      t.premi("x");
+                                                      t.leggi_finche_mostra(con_cr_lf(testi::visualizzazione));
+                                                  }}),
+                         testing::PrintToStringParamName());
 
 // Under nohup the hang-up is ignored, and what reads the keyboard finds it
 // gone: end of file, or EIO. Both waits then end at once, without a key and
@@ -302,5 +352,65 @@ INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,
                                          // The first Ctrl-D gives the word to the program, the second ends the input.
                                          fine_dell_ingresso{{"after_a_refused_word"}, "abc\x04\x04", "abc", 1}),
                          testing::PrintToStringParamName());
+
+// A message on standard error comes after what the program wrote before
+// it: no screen cleared after it can wipe it off.
+TEST(unreadable_input, its_message_stays_on_the_screen)
+{
+    in_terminale t({.ingresso_da = "/"});
+    EXPECT_EQ(t.fine(), 2);
+    EXPECT_EQ(
+        t.mostrato(), con_cr_lf(testi::schermo_della_quantita(0, segni_del_terminale)
+                                + "nominativi: impossibile leggere lo standard input (è una cartella): lo considero "
+                                  "terminato\n\n"));
+}
+
+// Started with `setsid` from a shell, the program has no terminal of its
+// own: the one its descriptors lead to is the shell's. It is read as any
+// file is, line by line as the terminal hands them over, and its settings
+// are never touched; there is no keyboard to wait for a key on.
+TEST(a_terminal_not_the_programs_own, is_read_a_line_at_a_time_and_left_as_it_was)
+{
+    in_terminale t({.senza_terminale_di_controllo = true});
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    const termios in_attesa = t.impostazioni();
+    t.premi(risposte_di_esempio);
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(uguali(in_attesa, t.impostazioni_iniziali()));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+    // The terminal echoes the lines as they are typed, before the program reads them.
+    EXPECT_EQ(t.mostrato(),
+              con_cr_lf(testi::schermo_della_quantita(0, segni_del_terminale) + risposte_di_esempio
+                        + testi::schermo_del_caricamento(2, segni_del_terminale)
+                        + testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n"));
+}
+
+// Left not waiting (O_NONBLOCK) by whoever started the program, the terminal
+// still gives every answer typed at it: to the line editor, and, with the
+// transcript in a file, read as lines.
+TEST(a_terminal_left_not_waiting, gives_the_program_every_answer)
+{
+    {
+        in_terminale t({.non_bloccante = true});
+        t.leggi_fino_a(con_cr_lf(testi::domanda));
+        t.attendi_la_richiesta_di_un_tasto();
+        t.premi(risposte_di_esempio);
+        t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+        t.attendi_la_richiesta_di_un_tasto();
+        due_tasti_fino_alla_fine(t);
+        EXPECT_TRUE(t.mostrato().ends_with(
+            con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")))
+            << t.mostrato();
+    }
+    const std::string trascrizione = testing::TempDir() + "non-bloccante-" + std::to_string(::getpid());
+    in_terminale t({.uscita_su = trascrizione, .non_bloccante = true});
+    attendi_la_trascrizione(trascrizione, testi::domanda);
+    t.premi(risposte_di_esempio);
+    attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
+    t.attendi_la_richiesta_di_un_tasto();
+    due_tasti_fino_alla_fine(t, trascrizione);
+    EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
+    std::remove(trascrizione.c_str());
+}
 
 } // namespace

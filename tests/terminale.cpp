@@ -18,6 +18,15 @@
 
 namespace {
 
+pid_t il_lavoro = 0;
+
+// As a shell does when its terminal is closed: the hang-up passed on to the
+// job, a moment after the terminal has gone.
+extern "C" void passa_il_riaggancio(int segnale)
+{
+    ::kill(-il_lavoro, segnale);
+}
+
 // Runs the program as a job in the foreground, waits for it and ends as it
 // ended. Returns only in the program's own process.
 void come_una_shell(int terminale)
@@ -32,18 +41,13 @@ void come_una_shell(int terminale)
         ::signal(SIGTTOU, SIG_DFL);
         return;
     }
+    ::setpgid(lavoro, lavoro); // whichever of the two comes first
+    il_lavoro = lavoro;
+    ::signal(SIGHUP, passa_il_riaggancio);
     int stato = 0;
     while (::waitpid(lavoro, &stato, 0) < 0 && errno == EINTR) {
     }
     ::_exit(WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato));
-}
-
-char stato_del_processo(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string riga{std::istreambuf_iterator<char>(stat), {}};
-    const auto dopo_il_nome = riga.rfind(") ");
-    return dopo_il_nome == std::string::npos ? '?' : riga[dopo_il_nome + 2];
 }
 
 } // namespace
@@ -52,11 +56,15 @@ in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
+    iniziali_ = impostazioni();
     std::vector<std::string> comando = comando_del_programma();
     auto argv = puntatori(comando);
     pid_ = in_una_sessione_nuova(schiavo_, schiavo_, schiavo_);
     if (pid_ == 0) {
-        ::ioctl(schiavo_, TIOCSCTTY, 0);
+        if (!come.senza_terminale_di_controllo)
+            ::ioctl(schiavo_, TIOCSCTTY, 0);
+        if (come.non_bloccante)
+            ::fcntl(schiavo_, F_SETFL, ::fcntl(schiavo_, F_GETFL) | O_NONBLOCK);
         if (come.ingresso_da) {
             const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
             ::dup2(file, STDIN_FILENO);
@@ -113,6 +121,13 @@ std::string in_terminale::leggi_fino_a(std::string_view fine)
 {
     leggi_finche([&] { return std::string_view(letto_).ends_with(fine); },
                  [&] { return "the terminal never showed: " + std::string(fine) + "\nit showed: " + letto_; });
+    return letto_;
+}
+
+std::string in_terminale::leggi_finche_mostra(std::string_view testo)
+{
+    leggi_finche([&] { return letto_.find(testo) != std::string::npos; },
+                 [&] { return "the terminal never showed: " + std::string(testo) + "\nit showed: " + letto_; });
     return letto_;
 }
 

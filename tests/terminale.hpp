@@ -24,6 +24,12 @@ struct nel_terminale {
     bool errore_chiuso = false;
     // Started with these signals ignored, as nohup or a shell's `trap '' INT` leave them.
     std::vector<int> segnali_ignorati = {};
+    // Started in a session of its own with no controlling terminal, as
+    // `setsid` starts it: the terminal is then only where its standard
+    // descriptors lead, someone else's.
+    bool senza_terminale_di_controllo = false;
+    // The terminal's descriptors not waiting (O_NONBLOCK), as a parent may leave them.
+    bool non_bloccante = false;
 };
 
 // The built program in a real pseudo-terminal, which is its controlling
@@ -37,6 +43,8 @@ public:
 
     // Everything the program has shown so far, read until it ends with the text.
     std::string leggi_fino_a(std::string_view fine);
+    // Everything the program has shown so far, read until the text is in it.
+    std::string leggi_finche_mostra(std::string_view testo);
     // Whatever arrives within a short while, without waiting for anything.
     std::string leggi_ancora();
     // Everything read from the terminal so far.
@@ -57,6 +65,8 @@ public:
     int fine();
 
     termios impostazioni() const;
+    // The terminal's settings as they were before the program started.
+    const termios& impostazioni_iniziali() const { return iniziali_; }
     // What the program has open as the descriptor, if anything.
     std::optional<std::string> descrittore(int numero) const;
     int byte_non_letti() const; // typed at the terminal and never read
@@ -68,6 +78,7 @@ private:
     int padrone_ = -1;
     int schiavo_ = -1;
     pid_t pid_ = -1;
+    termios iniziali_{};
     std::string letto_;
 };
 
