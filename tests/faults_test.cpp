@@ -37,7 +37,12 @@ TEST_P(uscita_impossibile, ends_with_status_4_and_one_line_naming_the_cause)
     if (caso.come.uscita_su && std::filesystem::is_regular_file(*caso.come.uscita_su))
         std::filesystem::remove(*caso.come.uscita_su);
     EXPECT_EQ(run.stato, 4);
-    EXPECT_EQ(run.errore, "nominativi: impossibile scrivere sullo standard output: " + caso.causa + "\n");
+    // Wine gives a Windows program a handle for a descriptor closed before
+    // it started, one that cannot be written: the program can only say so
+    // (docs/platforms.md, Wine's limits).
+    const std::string causa =
+        programma_windows() && caso.come.uscita_chiusa ? "descrittore non aperto in scrittura" : caso.causa;
+    EXPECT_EQ(run.errore, "nominativi: impossibile scrivere sullo standard output: " + causa + "\n");
     EXPECT_EQ(run.uscita, "");
 }
 
