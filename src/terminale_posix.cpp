@@ -345,6 +345,10 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
     static std::string gia_arrivati; // typed ahead, or pasted past an Enter
     static std::size_t gia_presi = 0;
 
+    // Started in the background (`nominativi &`), the program stops as it
+    // takes the terminal, until `fg`: the prompt is then no longer on the
+    // row the cursor is on, and is written again.
+    const bool dallo_sfondo = ::tcgetpgrp(STDIN_FILENO) != ::getpgrp();
     if (!presa_dell_editor)
         presa_dell_editor.emplace(STDIN_FILENO, TCSANOW);
     riga_in_modifica riga(storia);
@@ -363,7 +367,10 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
         disegna(vista.dopo_un_ridimensionamento(riga, ridimensionato_ora.colonne, colonna_del_cursore));
     };
 
-    scrivi(vista.inizia());
+    if (dallo_sfondo)
+        disegna(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
+    else
+        scrivi(vista.inizia());
     for (;;) {
         while (gia_presi < gia_arrivati.size()) {
             const auto premuto = tasti.aggiungi(gia_arrivati[gia_presi++]);

@@ -413,4 +413,26 @@ TEST(a_terminal_left_not_waiting, gives_the_program_every_answer)
     std::remove(trascrizione.c_str());
 }
 
+// `nominativi &`: the program stops as it takes the terminal to read an
+// answer, the terminal as it was; once in the foreground (`fg`) it writes
+// its prompt again on the row the cursor is on, and answers are edited as
+// usual.
+TEST(started_in_the_background, stops_until_brought_to_the_foreground_then_edits_as_usual)
+{
+    in_terminale t({.sotto_una_shell = true, .sullo_sfondo = true});
+    t.attendi_che_si_fermi();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+    t.porta_in_primo_piano();
+    t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K\r\x1b[42C");
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("2 Mario Rossi idraulio\x1b[Dc\rAnna Bianchi sarta\r");
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    t.attendi_la_richiesta_di_un_tasto();
+    due_tasti_fino_alla_fine(t);
+    EXPECT_TRUE(t.mostrato().ends_with(
+        con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")))
+        << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 pid_t il_lavoro = 0;
+int il_terminale = -1;
 
 // As a shell does when its terminal is closed: the hang-up passed on to the
 // job, a moment after the terminal has gone.
@@ -27,23 +28,34 @@ extern "C" void passa_il_riaggancio(int segnale)
     ::kill(-il_lavoro, segnale);
 }
 
-// Runs the program as a job in the foreground, waits for it and ends as it
-// ended. Returns only in the program's own process.
-void come_una_shell(int terminale)
+// As `fg` does: the job in the foreground, and going on if it was stopped.
+extern "C" void in_primo_piano(int /*segnale*/)
+{
+    ::tcsetpgrp(il_terminale, il_lavoro);
+    ::kill(-il_lavoro, SIGCONT);
+}
+
+// Runs the program as a job, in the foreground or in the background, waits
+// for it and ends as it ended. Returns only in the program's own process.
+void come_una_shell(int terminale, bool sullo_sfondo)
 {
     const pid_t lavoro = ::fork();
     if (lavoro < 0)
         ::_exit(127);
     if (lavoro == 0) {
         ::setpgid(0, 0);
-        ::signal(SIGTTOU, SIG_IGN); // a background group may not take the terminal otherwise
-        ::tcsetpgrp(terminale, ::getpid());
-        ::signal(SIGTTOU, SIG_DFL);
+        if (!sullo_sfondo) {
+            ::signal(SIGTTOU, SIG_IGN); // a background group may not take the terminal otherwise
+            ::tcsetpgrp(terminale, ::getpid());
+            ::signal(SIGTTOU, SIG_DFL);
+        }
         return;
     }
     ::setpgid(lavoro, lavoro); // whichever of the two comes first
     il_lavoro = lavoro;
+    il_terminale = terminale;
     ::signal(SIGHUP, passa_il_riaggancio);
+    ::signal(SIGUSR1, in_primo_piano);
     int stato = 0;
     while (::waitpid(lavoro, &stato, 0) < 0 && errno == EINTR) {
     }
@@ -77,7 +89,7 @@ in_terminale::in_terminale(const nel_terminale& come)
             ::close(STDERR_FILENO);
         ::close(padrone_);
         if (come.sotto_una_shell)
-            come_una_shell(schiavo_);
+            come_una_shell(schiavo_, come.sullo_sfondo);
         diventa_il_programma(argv, come.segnali_ignorati, {});
     }
 }
@@ -173,8 +185,21 @@ void in_terminale::segnale(int numero)
 
 void in_terminale::attendi_che_si_fermi()
 {
-    attendi_finche([&] { return stato_del_processo(::tcgetpgrp(padrone_)) == 'T'; },
-                   [] { return std::string("the program never stopped"); });
+    attendi_finche(
+        [&] { return stato_del_processo(lavoro()) == 'T'; }, [] { return std::string("the program never stopped"); });
+}
+
+void in_terminale::porta_in_primo_piano()
+{
+    ::kill(pid_, SIGUSR1);
+}
+
+pid_t in_terminale::lavoro() const
+{
+    // Under a shell, its only child; otherwise the program itself.
+    std::ifstream figli("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    pid_t figlio = 0;
+    return figli >> figlio ? figlio : pid_;
 }
 
 void in_terminale::ridimensiona(unsigned short righe, unsigned short colonne)

@@ -20,6 +20,9 @@ struct nel_terminale {
     // group of its own in the foreground, whose parent is in the same session,
     // so that Ctrl-Z can stop it (the system never stops an orphaned group).
     bool sotto_una_shell = false;
+    // Under a shell, started in the background (`nominativi &`), until
+    // porta_in_primo_piano().
+    bool sullo_sfondo = false;
     // Started with standard error a closed descriptor.
     bool errore_chiuso = false;
     // Started with these signals ignored, as nohup or a shell's `trap '' INT` leave them.
@@ -56,6 +59,8 @@ public:
     void segnale(int numero);
     // Returns once the program has been stopped (Ctrl-Z).
     void attendi_che_si_fermi();
+    // Under a shell, as `fg` does: the program in the foreground, going on.
+    void porta_in_primo_piano();
     // Tells the program that the window changed size.
     void ridimensiona(unsigned short righe, unsigned short colonne);
     // Closes the terminal's other end, as when its window is closed.
@@ -72,6 +77,7 @@ public:
     int byte_non_letti() const; // typed at the terminal and never read
 
 private:
+    pid_t lavoro() const;  // the program's own process
     bool leggi_un_pezzo(); // false when there was nothing to read
     // Reads what the program shows as it comes, until `fatto` says so.
     void leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega);
