@@ -97,32 +97,12 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
     case tasto::inizio: s_.cursore = 0; break;
     case tasto::fine: s_.cursore = s_.testo.size(); break;
     case tasto::parola_prima: s_.cursore = inizio_della_parola(); break;
-    case tasto::parola_dopo: {
-        // To the start of the next word, as the Windows console goes.
-        std::size_t i = s_.cursore;
-        while (i < s_.testo.size() && s_.testo[i] != ' ')
-            ++i;
-        s_.cursore = s_.testo.find_first_not_of(' ', i) == std::string::npos ? s_.testo.size()
-                                                                             : s_.testo.find_first_not_of(' ', i);
-        break;
-    }
+    case tasto::parola_dopo: s_.cursore = inizio_della_parola_dopo(); break;
     case tasto::fine_della_parola: s_.cursore = fine_della_parola(); break;
     case tasto::su:
-        if (s_.nella_storia > 0)
-            mostra_dalla_storia(s_.nella_storia - 1);
-        break;
     case tasto::giu:
-        if (s_.nella_storia < storia_.size())
-            mostra_dalla_storia(s_.nella_storia + 1);
-        break;
     case tasto::riga_piu_vecchia:
-        if (!storia_.empty())
-            mostra_dalla_storia(0);
-        break;
-    case tasto::riga_piu_recente:
-        if (!storia_.empty())
-            mostra_dalla_storia(storia_.size() - 1);
-        break;
+    case tasto::riga_piu_recente: scorri_la_storia(p.quale); break;
     case tasto::indietro: togli(prima(s_.cursore), s_.cursore); break;
     case tasto::ctrl_d:
         if (s_.testo.empty())
@@ -147,37 +127,13 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
     case tasto::annulla: annulla(); break;
     case tasto::ridisegna: return esito::ridisegna;
     case tasto::copia_un_carattere:
-    case tasto::copia_il_resto: {
-        if (storia_.empty())
-            break;
-        const std::string_view ultima = storia_.back();
-        const std::size_t da = alla_colonna_del_cursore(ultima);
-        const std::size_t a = p.quale == tasto::copia_il_resto ? ultima.size() : grafema_dopo(ultima, da, caratteri_);
-        scrivi(std::string(ultima.substr(da, a - da)));
-        break;
-    }
+    case tasto::copia_il_resto: copia_dall_ultima(p.quale == tasto::copia_il_resto); break;
+    case tasto::cerca_per_inizio: cerca_per_inizio(); break;
     case tasto::copia_fino_a:
     case tasto::cancella_fino_a:
-        s_.in_modo = p.quale == tasto::copia_fino_a ? modo::copia_fino_a : modo::cancella_fino_a;
-        break;
-    case tasto::cerca_per_inizio: cerca_per_inizio(); break;
     case tasto::cerca_all_indietro:
-        s_.in_modo = modo::ricerca;
-        s_.cercato.clear();
-        s_.trovata.reset();
-        break;
     case tasto::elenco:
-        if (!storia_.empty()) {
-            s_.in_modo = modo::elenco;
-            s_.trovata = s_.nella_storia < storia_.size() ? s_.nella_storia : storia_.size() - 1;
-        }
-        break;
-    case tasto::scegli_per_numero:
-        if (!storia_.empty()) {
-            s_.in_modo = modo::numero;
-            s_.numero.clear();
-        }
-        break;
+    case tasto::scegli_per_numero: apri(p.quale); break;
     case tasto::dimentica:
         storia_.clear();
         s_.nella_storia = 0;
@@ -187,6 +143,60 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
     case tasto::posizione: break;
     }
     return esito::continua;
+}
+
+// Up and Down step through the earlier lines, down to the one being typed;
+// PgUp and PgDn go to the oldest and the newest.
+void riga_in_modifica::scorri_la_storia(tasto quale)
+{
+    if (quale == tasto::su && s_.nella_storia > 0)
+        mostra_dalla_storia(s_.nella_storia - 1);
+    else if (quale == tasto::giu && s_.nella_storia < storia_.size())
+        mostra_dalla_storia(s_.nella_storia + 1);
+    else if (quale == tasto::riga_piu_vecchia && !storia_.empty())
+        mostra_dalla_storia(0);
+    else if (quale == tasto::riga_piu_recente && !storia_.empty())
+        mostra_dalla_storia(storia_.size() - 1);
+}
+
+// F1 and F3: one character, or the rest, of the last line entered, from the
+// cursor's column, as if typed.
+void riga_in_modifica::copia_dall_ultima(bool il_resto)
+{
+    if (storia_.empty())
+        return;
+    const std::string_view ultima = storia_.back();
+    const std::size_t da = alla_colonna_del_cursore(ultima);
+    const std::size_t a = il_resto ? ultima.size() : grafema_dopo(ultima, da, caratteri_);
+    scrivi(std::string(ultima.substr(da, a - da)));
+}
+
+// The keys that open a mode. The list and its number need earlier lines;
+// the list opens on the line shown, or the newest.
+void riga_in_modifica::apri(tasto quale)
+{
+    switch (quale) {
+    case tasto::copia_fino_a: s_.in_modo = modo::copia_fino_a; break;
+    case tasto::cancella_fino_a: s_.in_modo = modo::cancella_fino_a; break;
+    case tasto::cerca_all_indietro:
+        s_.in_modo = modo::ricerca;
+        s_.cercato.clear();
+        s_.trovata.reset();
+        break;
+    case tasto::elenco:
+        if (!storia_.empty()) {
+            s_.in_modo = modo::elenco;
+            s_.trovata = std::min(s_.nella_storia, storia_.size() - 1);
+        }
+        break;
+    case tasto::scegli_per_numero:
+        if (!storia_.empty()) {
+            s_.in_modo = modo::numero;
+            s_.numero.clear();
+        }
+        break;
+    default: break;
+    }
 }
 
 // The search shows the newest earlier line that holds what is typed; each
@@ -457,6 +467,18 @@ std::size_t riga_in_modifica::inizio_della_parola() const
     while (inizio > 0 && s_.testo[inizio - 1] != ' ')
         --inizio;
     return inizio;
+}
+
+// To the start of the next word, as the Windows console goes: past the
+// word the cursor is in, then past the blanks.
+std::size_t riga_in_modifica::inizio_della_parola_dopo() const
+{
+    std::size_t i = s_.cursore;
+    while (i < s_.testo.size() && s_.testo[i] != ' ')
+        ++i;
+    while (i < s_.testo.size() && s_.testo[i] == ' ')
+        ++i;
+    return i;
 }
 
 // The blanks after the cursor, then the word after them.

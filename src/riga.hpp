@@ -97,6 +97,9 @@ private:
     esito nell_elenco(const pressione& p);
     esito nel_numero(const pressione& p);
     void in_attesa_del_carattere(const pressione& p);
+    void scorri_la_storia(tasto quale);
+    void copia_dall_ultima(bool il_resto);
+    void apri(tasto quale);
 
     void scrivi(const std::string& caratteri);
     void togli(std::size_t da, std::size_t a);
@@ -110,6 +113,7 @@ private:
     std::size_t dopo(std::size_t i) const;
     std::size_t prima(std::size_t i) const;
     std::size_t inizio_della_parola() const;
+    std::size_t inizio_della_parola_dopo() const;
     std::size_t fine_della_parola() const;
     std::size_t alla_colonna_del_cursore(std::string_view altra) const;
 

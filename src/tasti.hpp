@@ -116,7 +116,7 @@ private:
     void in_ss3(unsigned char byte);
     void in_carattere(unsigned char byte);
     void inizia_sequenza(stato quale, bool con_alt);
-    void fine_csi(unsigned char finale);
+    void fine_csi(unsigned char ultimo);
     void premi(tasto quale, std::string testo = {});
     void premi_carattere(std::string testo);
 

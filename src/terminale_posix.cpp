@@ -310,6 +310,9 @@ bool righe_modificabili()
            && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev;
 }
 
+// Too complex for the check, until the terminal layer is given the shape of
+// one state and one object for the resize protocol.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
 {
     // Gone with the program: nothing typed is kept anywhere else. The keys
