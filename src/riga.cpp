@@ -1,292 +1,507 @@
 #include "riga.hpp"
 
 #include <algorithm>
-
-#include "testo.hpp"
+#include <string_view>
+#include <tuple>
 
 namespace {
 
-// Where the character at i ends, together with the marks that combine with it.
-std::size_t dopo_il_carattere(std::string_view testo, std::size_t i)
-{
-    if (i >= testo.size())
-        return testo.size();
-    i += primo_carattere(testo.substr(i)).byte;
-    while (i < testo.size()) {
-        const carattere c = primo_carattere(testo.substr(i));
-        if (colonne(c.codice) != 0)
-            break;
-        i += c.byte;
-    }
-    return i;
-}
+// Ctrl-_ goes back this many changes at most.
+constexpr std::size_t modifiche_annullabili = 100;
 
-// Where the character before i starts, together with the marks that combine with it.
-std::size_t prima_del_carattere(std::string_view testo, std::size_t i)
-{
-    while (i > 0) {
-        --i;
-        while (i > 0 && di_continuazione(static_cast<unsigned char>(testo[i])))
-            --i;
-        if (colonne(primo_carattere(testo.substr(i)).codice) != 0)
-            break;
-    }
-    return i;
-}
+// What the modes show where the line is.
+constexpr std::string_view ricerca_in_corso = "(cerca) '";
+constexpr std::string_view ricerca_fallita = "(cerca, non trovata) '";
+constexpr std::string_view dopo_il_cercato = "': ";
+constexpr std::string_view elenco_di_righe = "(elenco) ";
+constexpr std::string_view domanda_del_numero = "(numero della riga) ";
 
-// Whether a character with its accents starts at i: not inside a character,
-// nor before an accent that combines with the character before it.
-bool a_un_confine(std::string_view testo, std::size_t i)
-{
-    if (i == 0 || i >= testo.size())
-        return true;
-    return !di_continuazione(static_cast<unsigned char>(testo[i]))
-           && colonne(primo_carattere(testo.substr(i)).codice) != 0;
-}
-
-int colonne_tra(std::string_view testo, std::size_t da, std::size_t a)
-{
-    return colonne(testo.substr(da, a - da));
-}
-
-// Exactly one printable character.
-bool stampabile(std::string_view testo)
+// Exactly one printable character of the encoding.
+bool stampabile(std::string_view testo, codifica caratteri)
 {
     if (testo.empty())
         return false;
+    if (caratteri == codifica::un_byte)
+        return testo.size() == 1 && stampabile_in_un_byte(static_cast<unsigned char>(testo.front()));
     const carattere c = primo_carattere(testo);
     return c.valido && c.byte == testo.size() && !di_controllo(c.codice);
 }
 
-// The cursor moved, as an escape sequence: ESC [ n and the direction's letter.
-void sposta(std::string& disegno, long righe_o_colonne, char direzione)
+bool cifra(std::string_view testo)
 {
-    if (righe_o_colonne <= 0)
-        return;
-    disegno.append("\x1b[").append(std::to_string(righe_o_colonne)).push_back(direzione);
+    return testo.size() == 1 && testo.front() >= '0' && testo.front() <= '9';
 }
 
-// To this column of the cursor's row.
-void alla_colonna(std::string& disegno, int colonna)
+// Where the character first stands in the text from byte da on, as a
+// character of its own (not the accent of another): the text's size if nowhere.
+std::size_t trova(std::string_view testo, std::string_view cosa, std::size_t da, codifica caratteri)
 {
-    disegno.push_back('\r');
-    sposta(disegno, colonna, 'C');
+    for (auto i = testo.find(cosa, da); i != std::string_view::npos; i = testo.find(cosa, i + 1)) {
+        if (confine_di_grafema(testo, i, caratteri) && confine_di_grafema(testo, i + cosa.size(), caratteri))
+            return i;
+    }
+    return testo.size();
 }
-
-constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
-constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
-
-// Less room than this after the prompt, and the line gets a row of its own.
-constexpr int spazio_minimo = 8;
-constexpr int tabulazione = 8;
 
 } // namespace
 
+riga_in_modifica::riga_in_modifica(storia_delle_righe& storia, codifica caratteri)
+    : storia_(storia), caratteri_(caratteri)
+{
+    s_.nella_storia = storia.size();
+}
+
 riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
+{
+    const std::string testo_prima = s_.testo;
+    const std::size_t cursore_prima = s_.cursore;
+    const bool battendo_prima = s_.battendo;
+    s_.battendo = false;
+    esito e = esito::continua;
+    switch (s_.in_modo) {
+    case modo::modifica: e = in_modifica(p); break;
+    case modo::ricerca: e = in_ricerca(p); break;
+    case modo::elenco: e = nell_elenco(p); break;
+    case modo::numero: e = nel_numero(p); break;
+    case modo::copia_fino_a:
+    case modo::cancella_fino_a: in_attesa_del_carattere(p); break;
+    }
+    if (p.quale != tasto::cerca_per_inizio)
+        s_.ultima_f8.reset();
+    // A letter typed before an accent takes the accent, and a change may
+    // join characters: the cursor goes to where the next one starts.
+    while (!confine_di_grafema(s_.testo, s_.cursore, caratteri_))
+        ++s_.cursore;
+    // Each change can be undone; characters typed one after the other, as
+    // one change.
+    if (s_.testo != testo_prima && p.quale != tasto::annulla && !(s_.battendo && battendo_prima)) {
+        s_.prima.emplace_back(testo_prima, cursore_prima);
+        if (s_.prima.size() > modifiche_annullabili)
+            s_.prima.erase(s_.prima.begin());
+    }
+    return e;
+}
+
+riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
 {
     switch (p.quale) {
     case tasto::carattere:
-        if (stampabile(p.testo)) {
-            testo_.insert(cursore_, p.testo);
-            cursore_ += p.testo.size();
+        if (stampabile(p.testo, caratteri_)) {
+            scrivi(p.testo);
+            s_.battendo = true;
         }
         break;
     case tasto::invio: ricorda(); return esito::invio;
-    case tasto::sinistra: cursore_ = prima_del_carattere(testo_, cursore_); break;
-    case tasto::destra: cursore_ = dopo_il_carattere(testo_, cursore_); break;
-    case tasto::inizio: cursore_ = 0; break;
-    case tasto::fine: cursore_ = testo_.size(); break;
+    case tasto::sinistra: s_.cursore = prima(s_.cursore); break;
+    case tasto::destra: s_.cursore = dopo(s_.cursore); break;
+    case tasto::inizio: s_.cursore = 0; break;
+    case tasto::fine: s_.cursore = s_.testo.size(); break;
+    case tasto::parola_prima: s_.cursore = inizio_della_parola(); break;
+    case tasto::parola_dopo: s_.cursore = inizio_della_parola_dopo(); break;
+    case tasto::fine_della_parola: s_.cursore = fine_della_parola(); break;
     case tasto::su:
-        if (nella_storia_ > 0)
-            mostra_dalla_storia(nella_storia_ - 1);
-        break;
     case tasto::giu:
-        if (nella_storia_ < storia_.size())
-            mostra_dalla_storia(nella_storia_ + 1);
-        break;
-    case tasto::indietro: togli(prima_del_carattere(testo_, cursore_), cursore_); break;
+    case tasto::riga_piu_vecchia:
+    case tasto::riga_piu_recente: scorri_la_storia(p.quale); break;
+    case tasto::indietro: togli(prima(s_.cursore), s_.cursore); break;
     case tasto::ctrl_d:
-        if (testo_.empty())
+        if (s_.testo.empty())
             return esito::fine_dell_ingresso;
         [[fallthrough]];
-    case tasto::cancella: togli(cursore_, dopo_il_carattere(testo_, cursore_)); break;
-    case tasto::cancella_fino_all_inizio: togli(0, cursore_); break;
-    case tasto::cancella_fino_alla_fine: togli(cursore_, testo_.size()); break;
+    case tasto::cancella: togli(s_.cursore, dopo(s_.cursore)); break;
+    case tasto::fine_se_vuota:
+        if (s_.testo.empty())
+            return esito::fine_dell_ingresso;
+        break;
+    case tasto::cancella_fino_all_inizio: taglia(0, s_.cursore); break;
+    case tasto::cancella_fino_alla_fine: taglia(s_.cursore, s_.testo.size()); break;
+    case tasto::cancella_parola_prima: taglia(inizio_della_parola(), s_.cursore); break;
+    case tasto::cancella_parola_dopo: taglia(s_.cursore, fine_della_parola()); break;
+    case tasto::esc: togli(0, s_.testo.size()); break;
+    case tasto::inserisci_o_sovrascrivi: s_.sovrascrivi = !s_.sovrascrivi; break;
+    case tasto::rimetti:
+        s_.testo.insert(s_.cursore, s_.tagliato);
+        s_.cursore += s_.tagliato.size();
+        break;
+    case tasto::scambia: scambia(); break;
+    case tasto::annulla: annulla(); break;
+    case tasto::ridisegna: return esito::ridisegna;
+    case tasto::copia_un_carattere:
+    case tasto::copia_il_resto: copia_dall_ultima(p.quale == tasto::copia_il_resto); break;
+    case tasto::cerca_per_inizio: cerca_per_inizio(); break;
+    case tasto::copia_fino_a:
+    case tasto::cancella_fino_a:
+    case tasto::cerca_all_indietro:
+    case tasto::elenco:
+    case tasto::scegli_per_numero: apri(p.quale); break;
+    case tasto::dimentica:
+        storia_.clear();
+        s_.nella_storia = 0;
+        s_.bozza.clear();
+        break;
+    case tasto::interrompi:
     case tasto::posizione: break;
-    case tasto::cancella_parola_prima: {
-        // The blanks before the cursor, then the word before them, as the
-        // terminal's own Ctrl-W does. No byte of a longer character is a blank.
-        std::size_t inizio = cursore_;
-        while (inizio > 0 && testo_[inizio - 1] == ' ')
-            --inizio;
-        while (inizio > 0 && testo_[inizio - 1] != ' ')
-            --inizio;
-        togli(inizio, cursore_);
+    }
+    return esito::continua;
+}
+
+// Up and Down step through the earlier lines, down to the one being typed;
+// PgUp and PgDn go to the oldest and the newest.
+void riga_in_modifica::scorri_la_storia(tasto quale)
+{
+    if (quale == tasto::su && s_.nella_storia > 0)
+        mostra_dalla_storia(s_.nella_storia - 1);
+    else if (quale == tasto::giu && s_.nella_storia < storia_.size())
+        mostra_dalla_storia(s_.nella_storia + 1);
+    else if (quale == tasto::riga_piu_vecchia && !storia_.empty())
+        mostra_dalla_storia(0);
+    else if (quale == tasto::riga_piu_recente && !storia_.empty())
+        mostra_dalla_storia(storia_.size() - 1);
+}
+
+// F1 and F3: one character, or the rest, of the last line entered, from the
+// cursor's column, as if typed.
+void riga_in_modifica::copia_dall_ultima(bool il_resto)
+{
+    if (storia_.empty())
+        return;
+    const std::string_view ultima = storia_.back();
+    const std::size_t da = alla_colonna_del_cursore(ultima);
+    const std::size_t a = il_resto ? ultima.size() : grafema_dopo(ultima, da, caratteri_);
+    scrivi(std::string(ultima.substr(da, a - da)));
+}
+
+// The keys that open a mode. The list and its number need earlier lines;
+// the list opens on the line shown, or the newest.
+void riga_in_modifica::apri(tasto quale)
+{
+    switch (quale) {
+    case tasto::copia_fino_a: s_.in_modo = modo::copia_fino_a; break;
+    case tasto::cancella_fino_a: s_.in_modo = modo::cancella_fino_a; break;
+    case tasto::cerca_all_indietro:
+        s_.in_modo = modo::ricerca;
+        s_.cercato.clear();
+        s_.trovata.reset();
+        break;
+    case tasto::elenco:
+        if (!storia_.empty()) {
+            s_.in_modo = modo::elenco;
+            s_.trovata = std::min(s_.nella_storia, storia_.size() - 1);
+        }
+        break;
+    case tasto::scegli_per_numero:
+        if (!storia_.empty()) {
+            s_.in_modo = modo::numero;
+            s_.numero.clear();
+        }
+        break;
+    default: break;
+    }
+}
+
+// The search shows the newest earlier line that holds what is typed; each
+// Ctrl-R, the next older one. Enter enters the line found; Esc and Ctrl-G
+// give back the line as it was; any other key takes the line found for
+// editing, and then does what it does there.
+riga_in_modifica::esito riga_in_modifica::in_ricerca(const pressione& p)
+{
+    switch (p.quale) {
+    case tasto::carattere:
+        if (stampabile(p.testo, caratteri_)) {
+            s_.cercato += p.testo;
+            cerca(s_.trovata.value_or(storia_.size() - 1));
+        }
+        return esito::continua;
+    case tasto::indietro:
+        s_.cercato.erase(grafema_prima(s_.cercato, s_.cercato.size(), caratteri_));
+        cerca(storia_.size() - 1);
+        return esito::continua;
+    case tasto::cerca_all_indietro:
+        if (s_.trovata && *s_.trovata > 0)
+            cerca(*s_.trovata - 1);
+        return esito::continua;
+    case tasto::esc:
+    case tasto::interrompi: s_.in_modo = modo::modifica; return esito::continua;
+    case tasto::posizione: return esito::continua;
+    default: break;
+    }
+    s_.in_modo = modo::modifica;
+    if (s_.trovata)
+        mostra_dalla_storia(*s_.trovata, s_.dove_nella_trovata);
+    return in_modifica(p);
+}
+
+// The newest line, from this one back, that holds what is searched for.
+void riga_in_modifica::cerca(std::size_t da_quale)
+{
+    if (s_.cercato.empty() || storia_.empty()) {
+        s_.trovata.reset();
+        return;
+    }
+    for (std::size_t i = std::min(da_quale, storia_.size() - 1) + 1; i-- > 0;) {
+        if (const auto dove = storia_[i].find(s_.cercato); dove != std::string::npos) {
+            s_.trovata = i;
+            s_.dove_nella_trovata = dove;
+            return;
+        }
+    }
+    s_.trovata.reset();
+}
+
+riga_in_modifica::esito riga_in_modifica::nell_elenco(const pressione& p)
+{
+    std::size_t& scelta = *s_.trovata;
+    switch (p.quale) {
+    case tasto::su: scelta -= scelta > 0 ? 1 : 0; break;
+    case tasto::giu: scelta += scelta + 1 < storia_.size() ? 1 : 0; break;
+    case tasto::inizio:
+    case tasto::riga_piu_vecchia: scelta = 0; break;
+    case tasto::fine:
+    case tasto::riga_piu_recente: scelta = storia_.size() - 1; break;
+    case tasto::invio:
+        s_.in_modo = modo::modifica;
+        mostra_dalla_storia(scelta);
+        break;
+    case tasto::esc:
+    case tasto::interrompi: s_.in_modo = modo::modifica; break;
+    default: break;
+    }
+    return esito::continua;
+}
+
+riga_in_modifica::esito riga_in_modifica::nel_numero(const pressione& p)
+{
+    constexpr std::size_t cifre_massime = 3; // the list holds 100 lines at most
+    switch (p.quale) {
+    case tasto::carattere:
+        if (cifra(p.testo) && s_.numero.size() < cifre_massime)
+            s_.numero += p.testo;
+        break;
+    case tasto::indietro:
+        if (!s_.numero.empty())
+            s_.numero.pop_back();
+        break;
+    case tasto::invio: {
+        s_.in_modo = modo::modifica;
+        const std::size_t scelto = s_.numero.empty() ? 0 : std::stoul(s_.numero);
+        if (scelto >= 1 && scelto <= storia_.size())
+            mostra_dalla_storia(scelto - 1);
         break;
     }
+    case tasto::esc:
+    case tasto::interrompi: s_.in_modo = modo::modifica; break;
+    default: break;
     }
-    // A letter typed before an accent takes the accent: the cursor goes
-    // past both.
-    while (!a_un_confine(testo_, cursore_))
-        cursore_ = dopo_il_carattere(testo_, cursore_);
     return esito::continua;
+}
+
+// F2 copies from the last line entered, from the cursor's column up to the
+// character typed (not that one); F4 erases from the cursor up to it. Any
+// other key gives up.
+void riga_in_modifica::in_attesa_del_carattere(const pressione& p)
+{
+    const modo era = s_.in_modo;
+    s_.in_modo = modo::modifica;
+    if (p.quale != tasto::carattere || !stampabile(p.testo, caratteri_))
+        return;
+    if (era == modo::cancella_fino_a) {
+        if (const auto fino = trova(s_.testo, p.testo, dopo(s_.cursore), caratteri_); fino < s_.testo.size())
+            togli(s_.cursore, fino);
+    } else if (!storia_.empty()) {
+        const std::string_view ultima = storia_.back();
+        const std::size_t da = alla_colonna_del_cursore(ultima);
+        if (const auto fino = trova(ultima, p.testo, grafema_dopo(ultima, da, caratteri_), caratteri_);
+            fino < ultima.size())
+            scrivi(std::string(ultima.substr(da, fino - da)));
+    }
+}
+
+contenuto_della_riga riga_in_modifica::da_mostrare() const
+{
+    switch (s_.in_modo) {
+    case modo::ricerca: {
+        std::string mostrato(s_.trovata || s_.cercato.empty() ? ricerca_in_corso : ricerca_fallita);
+        mostrato.append(s_.cercato).append(dopo_il_cercato);
+        const std::size_t inizio = mostrato.size();
+        mostrato.append(s_.trovata ? storia_[*s_.trovata] : s_.testo);
+        return {mostrato, s_.trovata ? inizio + s_.dove_nella_trovata : mostrato.size()};
+    }
+    case modo::elenco: {
+        std::string mostrato(elenco_di_righe);
+        mostrato.append(righe_dell_elenco()[*s_.trovata]);
+        return {mostrato, mostrato.size()};
+    }
+    case modo::numero: {
+        std::string mostrato(domanda_del_numero);
+        mostrato.append(s_.numero);
+        return {mostrato, mostrato.size()};
+    }
+    case modo::modifica:
+    case modo::copia_fino_a:
+    case modo::cancella_fino_a: break;
+    }
+    return {s_.testo, s_.cursore};
+}
+
+std::vector<std::string> riga_in_modifica::righe_dell_elenco() const
+{
+    std::vector<std::string> righe;
+    righe.reserve(storia_.size());
+    for (std::size_t i = 0; i < storia_.size(); ++i)
+        righe.push_back(std::to_string(i + 1) + ": " + storia_[i]);
+    return righe;
+}
+
+// Typed, or copied by F1 to F3: inserted at the cursor, or, while
+// overwriting, in the place of the character there. An accent that joins
+// the character before the cursor takes no place.
+void riga_in_modifica::scrivi(const std::string& caratteri)
+{
+    for (std::size_t i = 0; i < caratteri.size();) {
+        const std::size_t fine = grafema_dopo(caratteri, i, caratteri_);
+        const std::string uno = caratteri.substr(i, fine - i);
+        i = fine;
+        const std::string con_esso = s_.testo.substr(0, s_.cursore) + uno;
+        if (s_.sovrascrivi && s_.cursore < s_.testo.size() && confine_di_grafema(con_esso, s_.cursore, caratteri_))
+            s_.testo.erase(s_.cursore, dopo(s_.cursore) - s_.cursore);
+        s_.testo.insert(s_.cursore, uno);
+        s_.cursore += uno.size();
+    }
 }
 
 void riga_in_modifica::togli(std::size_t da, std::size_t a)
 {
-    testo_.erase(da, a - da);
-    cursore_ = da;
+    s_.testo.erase(da, a - da);
+    s_.cursore = da;
 }
 
-void riga_in_modifica::mostra_dalla_storia(std::size_t quale)
+// Erased by a key that erases more than one character: Ctrl-Y puts it back.
+void riga_in_modifica::taglia(std::size_t da, std::size_t a)
 {
-    if (nella_storia_ == storia_.size())
-        bozza_ = testo_;
-    nella_storia_ = quale;
-    testo_ = quale == storia_.size() ? bozza_ : storia_[quale];
-    cursore_ = testo_.size();
+    if (da == a)
+        return;
+    s_.tagliato = s_.testo.substr(da, a - da);
+    togli(da, a);
+}
+
+// The characters before and at the cursor change places, and the cursor
+// goes past both; at the end, the last two.
+void riga_in_modifica::scambia()
+{
+    std::size_t centro = s_.cursore;
+    if (centro == s_.testo.size())
+        centro = prima(centro);
+    const std::size_t inizio = prima(centro);
+    const std::size_t fine = dopo(centro);
+    if (inizio == centro || centro == fine)
+        return;
+    s_.testo = s_.testo.substr(0, inizio) + s_.testo.substr(centro, fine - centro)
+               + s_.testo.substr(inizio, centro - inizio) + s_.testo.substr(fine);
+    s_.cursore = fine;
+}
+
+void riga_in_modifica::annulla()
+{
+    if (s_.prima.empty())
+        return;
+    std::tie(s_.testo, s_.cursore) = std::move(s_.prima.back());
+    s_.prima.pop_back();
+}
+
+// Shows an earlier line (the line being typed, for the history's size),
+// the cursor at its end or where asked.
+void riga_in_modifica::mostra_dalla_storia(std::size_t quale, std::optional<std::size_t> cursore)
+{
+    if (s_.nella_storia == storia_.size())
+        s_.bozza = s_.testo;
+    s_.nella_storia = quale;
+    s_.testo = quale == storia_.size() ? s_.bozza : storia_[quale];
+    s_.cursore = std::min(cursore.value_or(s_.testo.size()), s_.testo.size());
+}
+
+// F8: the newest earlier line that begins with what stands before the
+// cursor, then at each press the next older one, round to the newest again;
+// the cursor stays where it is.
+void riga_in_modifica::cerca_per_inizio()
+{
+    const std::string_view inizio = std::string_view(s_.testo).substr(0, s_.cursore);
+    const std::size_t righe = storia_.size();
+    const std::size_t da = s_.ultima_f8.value_or(righe);
+    for (std::size_t passo = 1; passo <= righe; ++passo) {
+        const std::size_t i = (da + righe * 2 - passo) % righe;
+        if (storia_[i].starts_with(inizio) && storia_[i] != s_.testo) {
+            const std::size_t cursore = s_.cursore;
+            mostra_dalla_storia(i, cursore);
+            s_.ultima_f8 = i;
+            return;
+        }
+    }
 }
 
 void riga_in_modifica::ricorda()
 {
-    if (testo_.find_first_not_of(' ') == std::string::npos || (!storia_.empty() && storia_.back() == testo_))
+    if (s_.testo.find_first_not_of(' ') == std::string::npos || (!storia_.empty() && storia_.back() == s_.testo))
         return;
-    storia_.push_back(testo_);
+    storia_.push_back(s_.testo);
     if (storia_.size() > righe_ricordate)
         storia_.pop_front();
 }
 
-vista_della_riga::vista_della_riga(std::string richiesta, int colonne_del_terminale) : richiesta_(std::move(richiesta))
+std::size_t riga_in_modifica::dopo(std::size_t i) const
 {
-    disponi(colonne_del_terminale);
-    colonna_ = inizio_;
+    return grafema_dopo(s_.testo, i, caratteri_);
 }
 
-// Where the prompt ends, written from the start of a row as the terminal
-// lays it out: tabs to the next stop but never past the last column, and
-// a character that does not fit in what is left of a row wraps whole to
-// the next. A column equal to the width is a wrap still pending.
-void vista_della_riga::disponi(int colonne_del_terminale)
+std::size_t riga_in_modifica::prima(std::size_t i) const
 {
-    larghezza_ = std::max(1, colonne_del_terminale);
-    righe_della_richiesta_ = 0;
-    int colonna = 0;
-    std::string_view resto = richiesta_;
-    while (!resto.empty()) {
-        const carattere c = primo_carattere(resto);
-        resto.remove_prefix(c.byte);
-        if (c.codice == '\t') {
-            if (colonna < larghezza_ - 1)
-                colonna = std::min((colonna / tabulazione + 1) * tabulazione, larghezza_ - 1);
-            continue;
-        }
-        if (c.valido && di_controllo(c.codice))
-            continue;
-        const int larga = c.valido ? colonne(c.codice) : 1;
-        if (colonna + larga > larghezza_) {
-            ++righe_della_richiesta_;
-            colonna = 0;
-        }
-        colonna += larga;
+    return grafema_prima(s_.testo, i, caratteri_);
+}
+
+// The blanks before the cursor, then the word before them, as the
+// terminal's own Ctrl-W takes them. No byte of a longer character is a blank.
+std::size_t riga_in_modifica::inizio_della_parola() const
+{
+    std::size_t inizio = s_.cursore;
+    while (inizio > 0 && s_.testo[inizio - 1] == ' ')
+        --inizio;
+    while (inizio > 0 && s_.testo[inizio - 1] != ' ')
+        --inizio;
+    return inizio;
+}
+
+// To the start of the next word, as the Windows console goes: past the
+// word the cursor is in, then past the blanks.
+std::size_t riga_in_modifica::inizio_della_parola_dopo() const
+{
+    std::size_t i = s_.cursore;
+    while (i < s_.testo.size() && s_.testo[i] != ' ')
+        ++i;
+    while (i < s_.testo.size() && s_.testo[i] == ' ')
+        ++i;
+    return i;
+}
+
+// The blanks after the cursor, then the word after them.
+std::size_t riga_in_modifica::fine_della_parola() const
+{
+    std::size_t fine = s_.cursore;
+    while (fine < s_.testo.size() && s_.testo[fine] == ' ')
+        ++fine;
+    while (fine < s_.testo.size() && s_.testo[fine] != ' ')
+        ++fine;
+    return fine;
+}
+
+// Where, in another line, the character at the cursor's column starts: the
+// first one that starts there or after it.
+std::size_t riga_in_modifica::alla_colonna_del_cursore(std::string_view altra) const
+{
+    const int colonna = colonne(std::string_view(s_.testo).substr(0, s_.cursore), caratteri_);
+    std::size_t i = 0;
+    for (int fin_qui = 0; i < altra.size() && fin_qui < colonna;) {
+        const std::size_t seguente = grafema_dopo(altra, i, caratteri_);
+        fin_qui += colonne(altra.substr(i, seguente - i), caratteri_);
+        i = seguente;
     }
-    riga_propria_ = riga_propria_ || (colonna > 0 && larghezza_ - 1 - colonna < spazio_minimo);
-    inizio_ = riga_propria_ ? 0 : colonna;
-}
-
-int vista_della_riga::spazio() const
-{
-    return std::max(1, larghezza_ - 1 - inizio_);
-}
-
-std::string vista_della_riga::inizia() const
-{
-    return riga_propria_ ? "\n" : "";
-}
-
-std::string vista_della_riga::aggiorna(const riga_in_modifica& riga)
-{
-    const std::string_view testo = riga.testo();
-    const std::size_t cursore = riga.cursore();
-
-    // The cursor in sight, scrolling no more than it takes.
-    // Where it was scrolled to may be past the line's end, or inside a
-    // character, once the line has changed.
-    primo_ = std::min(primo_, cursore);
-    if (!a_un_confine(testo, primo_))
-        primo_ = prima_del_carattere(testo, primo_);
-    const int sotto_il_cursore = std::max(1, colonne_tra(testo, cursore, dopo_il_carattere(testo, cursore)));
-    for (int fino_al_cursore = colonne_tra(testo, primo_, cursore);
-         primo_ < cursore && fino_al_cursore + sotto_il_cursore > spazio();) {
-        const std::size_t dopo = dopo_il_carattere(testo, primo_);
-        fino_al_cursore -= colonne_tra(testo, primo_, dopo);
-        primo_ = dopo;
-    }
-    // And no room wasted at the end while the start is out of sight (after
-    // a deletion, or on a wider terminal).
-    for (int fino_alla_fine = colonne_tra(testo, primo_, testo.size()); primo_ > 0;) {
-        const std::size_t prima = prima_del_carattere(testo, primo_);
-        const int larga = colonne_tra(testo, prima, primo_);
-        if (fino_alla_fine + larga + 1 > spazio())
-            break;
-        fino_alla_fine += larga;
-        primo_ = prima;
-    }
-
-    std::size_t ultimo = primo_;
-    for (int usate = 0; ultimo < testo.size();) {
-        const std::size_t seguente = dopo_il_carattere(testo, ultimo);
-        usate += colonne_tra(testo, ultimo, seguente);
-        if (usate > spazio())
-            break;
-        ultimo = seguente;
-    }
-    mostrato_ = testo.substr(primo_, ultimo - primo_);
-    colonna_ = inizio_ + colonne_tra(testo, primo_, cursore);
-
-    std::string disegno;
-    alla_colonna(disegno, inizio_);
-    disegno.append(cancella_il_resto_della_riga).append(mostrato_);
-    alla_colonna(disegno, colonna_);
-    return disegno;
-}
-
-std::string vista_della_riga::concludi(const riga_in_modifica& riga)
-{
-    std::string disegno;
-    alla_colonna(disegno, inizio_);
-    disegno.append(cancella_il_resto_della_riga).append(riga.testo()).push_back('\n');
-    return disegno;
-}
-
-std::string vista_della_riga::dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale)
-{
-    std::string disegno = "\r";
-    disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
-    disponi(colonne_del_terminale);
-    return disegno.append(inizia()).append(aggiorna(riga));
-}
-
-std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                                        std::optional<int> colonna_del_cursore)
-{
-    const int colonne = std::max(1, colonne_del_terminale);
-    // The rows from where the prompt starts down to the cursor's: on a
-    // terminal that rewraps, as many as the cells before the cursor fill at
-    // the new width, counted from the prompt's start, or from the line's own
-    // row; on one that does not, as many as before.
-    const long prima_del_cursore = (riga_propria_ ? 0L : long{righe_della_richiesta_} * larghezza_) + colonna_;
-    const int senza_riavvolgere = std::min(colonna_, colonne - 1);
-    long su = prima_del_cursore / colonne;
-    if (colonna_del_cursore == senza_riavvolgere && senza_riavvolgere != prima_del_cursore % colonne)
-        su = riga_propria_ ? 0 : righe_della_richiesta_;
-
-    std::string disegno;
-    sposta(disegno, su, 'A');
-    disegno.push_back('\r');
-    disegno.append(cancella_il_resto_dello_schermo);
-    const bool aveva_la_riga_propria = riga_propria_;
-    disponi(colonne);
-    if (!aveva_la_riga_propria)
-        disegno.append(richiesta_).append(inizia());
-    return disegno.append(aggiorna(riga));
+    return i;
 }

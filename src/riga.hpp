@@ -4,99 +4,120 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tasti.hpp"
+#include "testo.hpp"
 
 // The line editor of answers typed at a terminal: the line as the keys
-// change it, and how it is drawn on the terminal's screen. Nothing here
-// touches the terminal; the terminal layer feeds it keys and writes out
-// what it draws.
+// change it, with the keys of the Windows console and of readline. Nothing
+// here touches the terminal; the terminal layer feeds it keys, and
+// vista_della_riga.hpp draws what it shows.
 
 // The lines entered so far in this run, the newest last: Up and Down bring
-// them back. They are kept in memory only, the last few of them.
+// them back, and the other keys that recall, search and list them. They are
+// kept in memory only, the last few of them.
 using storia_delle_righe = std::deque<std::string>;
 inline constexpr std::size_t righe_ricordate = 100;
 
-// A line being typed: its text, holding printable characters only, and
-// the cursor, which stands at the start of a character or at the end.
-// Left and Right step over whole characters, together with the accents
-// that combine with them.
+// What the keys do at the moment.
+enum class modo {
+    modifica,        // edit the line
+    ricerca,         // Ctrl-R: search the earlier lines as the user types
+    elenco,          // F7: choose one of the earlier lines from their list
+    numero,          // F9: type the number of an earlier line in that list
+    copia_fino_a,    // F2: the next character typed says up to where to copy
+    cancella_fino_a, // F4: the next character typed says up to where to erase
+};
+
+// A line being typed, and everything the keys have done to it.
+struct stato_della_riga {
+    std::string testo;            // the line: printable characters of the terminal's encoding only
+    std::size_t cursore = 0;      // in bytes, where a user-perceived character starts, or the end
+    bool sovrascrivi = false;     // Insert: a character typed takes the place of the one at the cursor
+    std::size_t nella_storia = 0; // the earlier line shown, or the history's size for the one being typed
+    std::string bozza;            // the line being typed, while an earlier one is shown
+    std::string tagliato;         // the text last erased by a key that erases more than a character
+    std::vector<std::pair<std::string, std::size_t>> prima; // the line and cursor before each change, for Ctrl-_
+    bool battendo = false;                // the last change was a character typed: the next one joins it for Ctrl-_
+    modo in_modo = modo::modifica;        // what the keys do now
+    std::string cercato;                  // Ctrl-R: what is searched for, as typed so far
+    std::optional<std::size_t> trovata;   // Ctrl-R: the earlier line it was last found in; F7: the line chosen
+    std::size_t dove_nella_trovata = 0;   // Ctrl-R: where in that line
+    std::string numero;                   // F9: the digits typed so far
+    std::optional<std::size_t> ultima_f8; // F8: the earlier line the last press fetched, to search on from
+};
+
+// What stands where the line is drawn: the line itself, or in a mode the
+// mode's own text (the search with what it found, the list's chosen line,
+// the question of F9), and the cursor's byte in it.
+struct contenuto_della_riga {
+    std::string testo;
+    std::size_t cursore = 0;
+};
+
+// The line being typed, and the keys' effect on it. The cursor stands at
+// the start of a user-perceived character or at the end: the keys step
+// over, and erase, whole characters.
 class riga_in_modifica {
 public:
-    explicit riga_in_modifica(storia_delle_righe& storia) : storia_(storia), nella_storia_(storia.size()) {}
+    explicit riga_in_modifica(storia_delle_righe& storia, codifica caratteri = codifica::utf8);
 
-    enum class esito { continua, invio, fine_dell_ingresso };
+    enum class esito {
+        continua,           // the line goes on being typed
+        invio,              // Enter: the line is done
+        fine_dell_ingresso, // Ctrl-D or F6 on an empty line: the input has ended
+        ridisegna,          // Ctrl-L: the prompt and the line to be drawn again
+    };
 
     // On Enter the line goes into the history, unless it is blank or the
     // same as the newest there.
     esito premi(const pressione& p);
 
-    const std::string& testo() const { return testo_; }
-    std::size_t cursore() const { return cursore_; } // in bytes
+    const std::string& testo() const { return s_.testo; }
+    std::size_t cursore() const { return s_.cursore; } // in bytes
+    modo in_modo() const { return s_.in_modo; }
+    bool sovrascrive() const { return s_.sovrascrivi; }
+    codifica caratteri() const { return caratteri_; }
+
+    // What to draw where the line is (see contenuto_della_riga): always
+    // something that fits on one row, scrolled as the line is.
+    contenuto_della_riga da_mostrare() const;
+
+    // F7's list, for a terminal that shows it on rows of its own: each
+    // earlier line with its number ("3: Mario Rossi"), the oldest first,
+    // and which of them is chosen.
+    std::vector<std::string> righe_dell_elenco() const;
+    std::size_t scelta_nell_elenco() const { return s_.trovata.value_or(0); }
 
 private:
+    esito in_modifica(const pressione& p);
+    esito in_ricerca(const pressione& p);
+    esito nell_elenco(const pressione& p);
+    esito nel_numero(const pressione& p);
+    void in_attesa_del_carattere(const pressione& p);
+    void scorri_la_storia(tasto quale);
+    void copia_dall_ultima(bool il_resto);
+    void apri(tasto quale);
+
+    void scrivi(const std::string& caratteri);
     void togli(std::size_t da, std::size_t a);
-    void mostra_dalla_storia(std::size_t quale);
+    void taglia(std::size_t da, std::size_t a);
+    void scambia();
+    void annulla();
+    void mostra_dalla_storia(std::size_t quale, std::optional<std::size_t> cursore = {});
+    void cerca_per_inizio();
+    void cerca(std::size_t da_quale);
     void ricorda();
+    std::size_t dopo(std::size_t i) const;
+    std::size_t prima(std::size_t i) const;
+    std::size_t inizio_della_parola() const;
+    std::size_t inizio_della_parola_dopo() const;
+    std::size_t fine_della_parola() const;
+    std::size_t alla_colonna_del_cursore(std::string_view altra) const;
 
-    std::string testo_;
-    std::size_t cursore_ = 0;
     storia_delle_righe& storia_;
-    std::size_t nella_storia_; // the line shown: storia_.size() for the one being typed
-    std::string bozza_;        // the line being typed, while an earlier one is shown
-};
-
-// How the line is drawn: after the prompt, on the row where the prompt
-// ends, and on that row only. A line longer than the room left there
-// scrolls sideways to keep the cursor in sight, so it never wraps, and
-// the last column stays free, so the terminal never has a wrap pending.
-// Where the prompt leaves too little room, the line gets a row of its own
-// below it.
-class vista_della_riga {
-public:
-    // The prompt is the text the program has written on the current row
-    // of the screen, since its last line break.
-    vista_della_riga(std::string richiesta, int colonne_del_terminale);
-
-    // Each returns what to write to the terminal.
-    // First, before any key.
-    std::string inizia() const;
-    // The row drawn again for the line as it is now.
-    std::string aggiorna(const riga_in_modifica& riga);
-    // On Enter: the whole line, unscrolled, then a line break.
-    std::string concludi(const riga_in_modifica& riga);
-    // The prompt and the line drawn again where the cursor is now, on a
-    // row the shell left empty after the job was stopped and resumed.
-    std::string dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale);
-    // The prompt and the line drawn again for the terminal's new width,
-    // from where the prompt now starts. Most terminals rewrap what they
-    // show to the new width, taking the cursor along; xterm and the Linux
-    // console leave each row where it was, the cursor at its column or at
-    // the new last one. Where the terminal said which column the cursor is
-    // at now, that tells the two apart; otherwise it is taken to rewrap.
-    std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                          std::optional<int> colonna_del_cursore = {});
-
-    // As last drawn: the part of the line shown and where it starts in the
-    // line, the column it starts at, the cursor's column, and the
-    // terminal's width.
-    std::string_view mostrato() const { return mostrato_; }
-    std::size_t primo() const { return primo_; } // the byte of the line it starts at
-    int inizio() const { return inizio_; }
-    int colonna() const { return colonna_; }
-    int larghezza() const { return larghezza_; }
-
-private:
-    void disponi(int colonne_del_terminale);
-    int spazio() const;
-
-    std::string richiesta_;
-    int larghezza_ = 0;
-    int righe_della_richiesta_ = 0; // rows the prompt fills above the one it ends on
-    int inizio_ = 0;                // the column where the line starts
-    bool riga_propria_ = false;     // the line starts on the row below the prompt
-    std::size_t primo_ = 0;         // the first byte of the line shown
-    int colonna_ = 0;
-    std::string mostrato_;
+    codifica caratteri_;
+    stato_della_riga s_;
 };

@@ -1,10 +1,13 @@
 #include "tasti.hpp"
 
-#include "testo.hpp"
+#include <array>
+#include <charconv>
+#include <utility>
 
 namespace {
 
 constexpr unsigned char esc = 0x1B;
+constexpr unsigned char del = 0x7F;
 
 // Ctrl and a letter sends the letter's place in the alphabet.
 constexpr unsigned char ctrl(char lettera)
@@ -12,144 +15,411 @@ constexpr unsigned char ctrl(char lettera)
     return static_cast<unsigned char>(lettera - 'A' + 1);
 }
 
-// The keys sent as one control byte.
-std::optional<pressione> tasto_di_controllo(unsigned char byte)
+// The keys sent as one control byte. Ctrl-H is Backspace, or Ctrl-Backspace
+// where Backspace sends DEL.
+std::optional<tasto> tasto_di_controllo(unsigned char byte, bool ctrl_h_e_ctrl_backspace)
 {
     switch (byte) {
     case '\r':
-    case '\n': return pressione{tasto::invio};
-    // A blank, as it is between words: cells pasted from a spreadsheet,
-    // which come separated by tabs, stay apart.
-    case '\t': return pressione{tasto::carattere, " "};
-    case 0x7F:
-    case ctrl('H'): return pressione{tasto::indietro};
-    case ctrl('A'): return pressione{tasto::inizio};
-    case ctrl('E'): return pressione{tasto::fine};
-    case ctrl('D'): return pressione{tasto::ctrl_d};
-    case ctrl('K'): return pressione{tasto::cancella_fino_alla_fine};
-    case ctrl('U'): return pressione{tasto::cancella_fino_all_inizio};
-    case ctrl('W'): return pressione{tasto::cancella_parola_prima};
+    case '\n': return tasto::invio;
+    case del: return tasto::indietro;
+    case ctrl('H'): return ctrl_h_e_ctrl_backspace ? tasto::cancella_parola_prima : tasto::indietro;
+    case ctrl('A'): return tasto::inizio;
+    case ctrl('B'): return tasto::sinistra;
+    case ctrl('D'): return tasto::ctrl_d;
+    case ctrl('E'): return tasto::fine;
+    case ctrl('F'): return tasto::destra;
+    case ctrl('G'): return tasto::interrompi;
+    case ctrl('K'): return tasto::cancella_fino_alla_fine;
+    case ctrl('L'): return tasto::ridisegna;
+    case ctrl('R'): return tasto::cerca_all_indietro;
+    case ctrl('T'): return tasto::scambia;
+    case ctrl('U'): return tasto::cancella_fino_all_inizio;
+    case ctrl('W'): return tasto::cancella_parola_prima;
+    case ctrl('Y'): return tasto::rimetti;
+    case 0x1F: return tasto::annulla; // Ctrl-_, also Ctrl-/ and Ctrl-7
     default: return std::nullopt;
     }
 }
 
-// The final byte of ESC [ A and its kind, without parameters: the cursor
-// keys in the normal cursor mode, and Home and End as xterm sends them.
-// ESC O and the same byte is their form in the application cursor mode.
-std::optional<pressione> cursore(unsigned char finale)
+// The keys' modifiers, as xterm numbers them: 1 and the sum of Shift 1,
+// Alt 2, Ctrl 4 (and Meta 8, taken as Alt).
+struct modificatori {
+    bool alt = false;
+    bool ctrl = false;
+};
+
+modificatori da_numero(int numero)
+{
+    const int bit = numero > 0 ? numero - 1 : 0;
+    return {(bit & (2 | 8)) != 0, (bit & 4) != 0};
+}
+
+// A key with its modifiers: the keys that mean something else with Ctrl or
+// with Alt; any other modifier leaves the key what it is.
+tasto modificato(tasto quale, modificatori m)
+{
+    if (m.ctrl) {
+        switch (quale) {
+        case tasto::sinistra: return tasto::parola_prima;
+        case tasto::destra: return tasto::parola_dopo;
+        case tasto::inizio: return tasto::cancella_fino_all_inizio;
+        case tasto::fine: return tasto::cancella_fino_alla_fine;
+        case tasto::cancella: return tasto::cancella_parola_dopo;
+        default: break;
+        }
+    }
+    if (m.alt && quale == tasto::elenco)
+        return tasto::dimentica;
+    return quale;
+}
+
+// The final byte of ESC [ and of ESC O: the cursor keys in the normal and
+// the application cursor mode, Home and End as xterm sends them, and F1 to
+// F4 as xterm, tmux and screen send them (ESC O P to S, or with modifiers
+// ESC [ 1 ; 5 P).
+std::optional<tasto> da_lettera(unsigned char finale)
 {
     switch (finale) {
-    case 'A': return pressione{tasto::su};
-    case 'B': return pressione{tasto::giu};
-    case 'C': return pressione{tasto::destra};
-    case 'D': return pressione{tasto::sinistra};
-    case 'H': return pressione{tasto::inizio};
-    case 'F': return pressione{tasto::fine};
+    case 'A': return tasto::su;
+    case 'B': return tasto::giu;
+    case 'C': return tasto::destra;
+    case 'D': return tasto::sinistra;
+    case 'H': return tasto::inizio;
+    case 'F': return tasto::fine;
+    case 'P': return tasto::copia_un_carattere;
+    case 'Q': return tasto::copia_fino_a;
+    case 'R': return tasto::copia_il_resto;
+    case 'S': return tasto::cancella_fino_a;
     default: return std::nullopt;
     }
+}
+
+// rxvt's forms: ESC O and a lowercase letter for Ctrl and an arrow, ESC [
+// and one for Shift and an arrow.
+std::optional<std::pair<tasto, modificatori>> freccia_di_rxvt(unsigned char finale, bool ctrl)
+{
+    if (finale < 'a' || finale > 'd')
+        return std::nullopt;
+    const auto freccia = da_lettera(static_cast<unsigned char>(finale - 'a' + 'A'));
+    return std::pair{*freccia, modificatori{false, ctrl}};
+}
+
+// The VT220 keys, ESC [ n ~: Home and End as the Linux console, screen and
+// tmux send them (1 and 4) and as rxvt does (7 and 8), Insert 2, Delete 3,
+// PgUp 5, PgDn 6, and the function keys (rxvt's F1 to F4 are 11 to 14).
+std::optional<tasto> da_numero_vt(int numero)
+{
+    switch (numero) {
+    case 1:
+    case 7: return tasto::inizio;
+    case 2: return tasto::inserisci_o_sovrascrivi;
+    case 3: return tasto::cancella;
+    case 4:
+    case 8: return tasto::fine;
+    case 5: return tasto::riga_piu_vecchia;
+    case 6: return tasto::riga_piu_recente;
+    case 11: return tasto::copia_un_carattere;
+    case 12: return tasto::copia_fino_a;
+    case 13: return tasto::copia_il_resto;
+    case 14: return tasto::cancella_fino_a;
+    case 15: return tasto::su; // F5
+    case 17: return tasto::fine_se_vuota;
+    case 18: return tasto::elenco;
+    case 19: return tasto::cerca_per_inizio;
+    case 20: return tasto::scegli_per_numero;
+    default: return std::nullopt;
+    }
+}
+
+// The keypad in the application keypad mode, ESC O and a letter: its digits,
+// operators and point give what they show, its Enter is Enter.
+std::optional<pressione> da_tastierino(unsigned char finale)
+{
+    if (finale >= 'p' && finale <= 'y')
+        return pressione{tasto::carattere, std::string(1, static_cast<char>('0' + finale - 'p'))};
+    constexpr std::string_view lettere = "jklmnoX";
+    constexpr std::string_view mostrano = "*+,-./=";
+    if (const auto dove = lettere.find(static_cast<char>(finale)); dove != std::string_view::npos)
+        return pressione{tasto::carattere, std::string(1, mostrano[dove])};
+    if (finale == 'M')
+        return pressione{tasto::invio};
+    return std::nullopt;
+}
+
+// The numbers of a sequence's parameters, "1;5" as {1, 5}; missing ones are 0.
+std::array<int, 3> numeri(std::string_view parametri)
+{
+    std::array<int, 3> trovati{};
+    for (int& numero : trovati) {
+        const auto fine = parametri.find(';');
+        const auto parte = parametri.substr(0, fine);
+        std::from_chars(parte.data(), parte.data() + parte.size(), numero);
+        if (fine == std::string_view::npos)
+            break;
+        parametri.remove_prefix(fine + 1);
+    }
+    return trovati;
+}
+
+// A key as xterm's modifyOtherKeys (ESC [ 27 ; m ; code ~) and the CSI u form
+// (ESC [ code ; m u) send it: the keys the editor knows with Ctrl or Alt.
+std::optional<tasto> altro_tasto_modificato(int codice, modificatori m, bool ctrl_h_e_ctrl_backspace)
+{
+    if (codice == del || codice == ctrl('H'))
+        return m.ctrl || m.alt ? tasto::cancella_parola_prima : tasto::indietro;
+    if (m.alt && !m.ctrl) {
+        switch (codice) {
+        case 'b': return tasto::parola_prima;
+        case 'f': return tasto::fine_della_parola;
+        case 'd': return tasto::cancella_parola_dopo;
+        default: return std::nullopt;
+        }
+    }
+    if (m.ctrl && codice >= '@' && codice < del)
+        return tasto_di_controllo(static_cast<unsigned char>(codice & 0x1F), ctrl_h_e_ctrl_backspace);
+    if (codice == '\r')
+        return tasto::invio;
+    return std::nullopt;
 }
 
 // Longer parameters than this belong to nothing the editor knows.
 constexpr std::size_t parametri_massimi = 16;
 
+bool parametro(unsigned char byte)
+{
+    return byte >= 0x20 && byte <= 0x3F;
+}
+
+bool finale(unsigned char byte)
+{
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
 } // namespace
 
-std::optional<pressione> lettore_di_tasti::aggiungi(char letto)
+void lettore_di_tasti::aggiungi(std::string_view letti)
 {
-    const auto byte = static_cast<unsigned char>(letto);
-    switch (stato_) {
-    case stato::libero: return da_libero(byte);
-    case stato::esc:
-        if (byte == '[') {
-            stato_ = stato::csi;
-            sequenza_.clear();
-            return std::nullopt;
-        }
-        if (byte == 'O') {
-            stato_ = stato::ss3;
-            return std::nullopt;
-        }
-        if (byte == esc)
-            return std::nullopt; // ESC ESC [A is Alt and Up: the first ESC is dropped
-        stato_ = stato::libero;
-        if (byte >= 0x20 && byte < 0x7F)
-            return std::nullopt; // Alt and a key
-        return da_libero(byte);
-    case stato::csi:
-        if (byte == '[' && sequenza_.empty()) {
-            stato_ = stato::csi_linux; // the Linux console's F1 to F5: ESC [ [ A to E
-            return std::nullopt;
-        }
-        if (byte >= 0x20 && byte <= 0x3F) {
-            if (sequenza_.size() < parametri_massimi)
-                sequenza_.push_back(static_cast<char>(byte));
-            return std::nullopt;
-        }
-        stato_ = stato::libero;
-        if (byte >= 0x40 && byte <= 0x7E)
-            return fine_csi(byte);
-        return da_libero(byte); // not a sequence after all
-    case stato::ss3:
-        if (byte >= 0x20 && byte <= 0x3F)
-            return std::nullopt; // the modifiers of old xterms' ESC O 2 P
-        stato_ = stato::libero;
-        if (byte >= 0x40 && byte <= 0x7E)
-            return cursore(byte);
-        return da_libero(byte);
-    case stato::csi_linux:
-        stato_ = stato::libero;
-        if (byte >= 0x40 && byte <= 0x7E)
-            return std::nullopt;
-        return da_libero(byte);
-    case stato::utf8:
-        if (!di_continuazione(byte)) {
-            stato_ = stato::libero; // a character cut short: dropped
-            return da_libero(byte);
-        }
-        sequenza_.push_back(static_cast<char>(byte));
-        if (sequenza_.size() < byte_attesi_)
-            return std::nullopt;
-        stato_ = stato::libero;
-        if (const carattere c = primo_carattere(sequenza_); c.valido && !di_controllo(c.codice))
-            return pressione{tasto::carattere, sequenza_};
-        return std::nullopt;
+    for (const char byte : letti)
+        passo(static_cast<unsigned char>(byte));
+    // An ESC that ended the read is Alt only with what came with it.
+    if (stato_ == stato::esc_esc) {
+        premi(tasto::esc);
+        stato_ = stato::esc;
     }
-    return std::nullopt;
+    if (stato_ == stato::esc)
+        stato_ = stato::esc_prima_della_lettura;
 }
 
-std::optional<pressione> lettore_di_tasti::da_libero(unsigned char byte)
+std::optional<pressione> lettore_di_tasti::prossimo()
 {
+    if (pronti_.empty())
+        return std::nullopt;
+    pressione prima = std::move(pronti_.front());
+    pronti_.pop_front();
+    return prima;
+}
+
+void lettore_di_tasti::nulla_di_piu()
+{
+    const bool esc_solo = stato_ == stato::esc || stato_ == stato::esc_prima_della_lettura;
+    const bool esc_e_lettera = (stato_ == stato::csi || stato_ == stato::ss3) && sequenza_.empty();
+    if (esc_solo || esc_e_lettera)
+        premi(tasto::esc);
+    if (esc_e_lettera)
+        premi_carattere(stato_ == stato::csi ? "[" : "O");
+    stato_ = stato::libero;
+}
+
+void lettore_di_tasti::passo(unsigned char byte)
+{
+    switch (stato_) {
+    case stato::libero: da_libero(byte); return;
+    case stato::esc:
+    case stato::esc_prima_della_lettura: dopo_esc(byte); return;
+    case stato::esc_esc: dopo_esc_esc(byte); return;
+    case stato::csi:
+    case stato::csi_linux: in_sequenza(byte); return;
+    case stato::ss3: in_ss3(byte); return;
+    case stato::carattere: in_carattere(byte); return;
+    }
+}
+
+void lettore_di_tasti::premi(tasto quale, std::string testo)
+{
+    pronti_.push_back({quale, std::move(testo)});
+}
+
+void lettore_di_tasti::premi_carattere(std::string testo)
+{
+    premi(tasto::carattere, std::move(testo));
+}
+
+void lettore_di_tasti::da_libero(unsigned char byte)
+{
+    stato_ = stato::libero;
     if (byte == esc) {
         stato_ = stato::esc;
-        return std::nullopt;
+    } else if (byte == '\t') {
+        // A blank, as it is between words: cells pasted from a spreadsheet,
+        // which come separated by tabs, stay apart.
+        premi_carattere(" ");
+    } else if (byte < 0x20 || byte == del) {
+        if (const auto quale = tasto_di_controllo(byte, come_.ctrl_h_e_ctrl_backspace))
+            premi(*quale);
+    } else if (byte < 0x80) {
+        premi_carattere(std::string(1, static_cast<char>(byte)));
+    } else if (come_.caratteri == codifica::un_byte) {
+        if (stampabile_in_un_byte(byte))
+            premi_carattere(std::string(1, static_cast<char>(byte)));
+    } else if (byte_attesi_ = byte_del_carattere(byte); byte_attesi_ != 0) {
+        stato_ = stato::carattere;
+        sequenza_.assign(1, static_cast<char>(byte));
     }
-    if (byte < 0x20 || byte == 0x7F)
-        return tasto_di_controllo(byte);
-    if (byte < 0x80)
-        return pressione{tasto::carattere, std::string(1, static_cast<char>(byte))};
-    byte_attesi_ = byte_del_carattere(byte);
-    if (byte_attesi_ == 0)
-        return std::nullopt;
-    stato_ = stato::utf8;
-    sequenza_.assign(1, static_cast<char>(byte));
-    return std::nullopt;
 }
 
-std::optional<pressione> lettore_di_tasti::fine_csi(unsigned char finale)
+void lettore_di_tasti::dopo_esc(unsigned char byte)
 {
-    if (sequenza_.empty())
-        return cursore(finale);
-    if (finale == 'R')
-        return pressione{tasto::posizione, sequenza_};
-    if (finale != '~')
-        return std::nullopt;
-    // The VT220 keys, ESC [ n ~: Home and End as the Linux console, screen
-    // and tmux send them (1 and 4) and as rxvt does (7 and 8); Delete is 3.
-    if (sequenza_ == "1" || sequenza_ == "7")
-        return pressione{tasto::inizio};
-    if (sequenza_ == "4" || sequenza_ == "8")
-        return pressione{tasto::fine};
-    if (sequenza_ == "3")
-        return pressione{tasto::cancella};
-    return std::nullopt;
+    const bool stessa_lettura = stato_ == stato::esc;
+    if (byte == '[' || byte == 'O') {
+        inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, false);
+        return;
+    }
+    if (stessa_lettura) {
+        switch (byte) {
+        case 'b':
+            stato_ = stato::libero;
+            premi(tasto::parola_prima);
+            return;
+        case 'f':
+            stato_ = stato::libero;
+            premi(tasto::fine_della_parola);
+            return;
+        case 'd':
+            stato_ = stato::libero;
+            premi(tasto::cancella_parola_dopo);
+            return;
+        case del:
+        case ctrl('H'):
+            stato_ = stato::libero;
+            premi(tasto::cancella_parola_prima);
+            return;
+        case esc: stato_ = stato::esc_esc; return;
+        default: break;
+        }
+    }
+    premi(tasto::esc);
+    da_libero(byte);
+}
+
+void lettore_di_tasti::dopo_esc_esc(unsigned char byte)
+{
+    if (byte == '[' || byte == 'O') {
+        inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, true);
+        return;
+    }
+    // Esc, then the second ESC as any other.
+    premi(tasto::esc);
+    stato_ = stato::esc;
+    dopo_esc(byte);
+}
+
+void lettore_di_tasti::inizia_sequenza(stato quale, bool con_alt)
+{
+    stato_ = quale;
+    con_alt_ = con_alt;
+    sequenza_.clear();
+}
+
+void lettore_di_tasti::in_sequenza(unsigned char byte)
+{
+    if (stato_ == stato::csi && byte == '[' && sequenza_.empty()) {
+        stato_ = stato::csi_linux; // the Linux console's F1 to F5: ESC [ [ A to E
+        return;
+    }
+    if (stato_ == stato::csi_linux) {
+        stato_ = stato::libero;
+        if (byte >= 'A' && byte <= 'E')
+            premi(modificato(*da_numero_vt(11 + byte - 'A'), {con_alt_, false}));
+        else if (!finale(byte))
+            da_libero(byte);
+        return;
+    }
+    // rxvt's Shift and a VT220 key, ESC [ n $, ends where others go on.
+    if (parametro(byte) && !(byte == '$' && !sequenza_.empty())) {
+        if (sequenza_.size() < parametri_massimi)
+            sequenza_.push_back(static_cast<char>(byte));
+        return;
+    }
+    stato_ = stato::libero;
+    if (finale(byte) || byte == '$')
+        fine_csi(byte);
+    else
+        da_libero(byte); // not a sequence after all
+}
+
+void lettore_di_tasti::in_ss3(unsigned char byte)
+{
+    if (parametro(byte)) {
+        if (sequenza_.size() < parametri_massimi)
+            sequenza_.push_back(static_cast<char>(byte)); // old xterms' modifier: ESC O 5 D
+        return;
+    }
+    stato_ = stato::libero;
+    if (!finale(byte)) {
+        da_libero(byte);
+        return;
+    }
+    const modificatori m{con_alt_ || da_numero(numeri(sequenza_)[0]).alt, da_numero(numeri(sequenza_)[0]).ctrl};
+    if (const auto freccia = freccia_di_rxvt(byte, true))
+        premi(modificato(freccia->first, freccia->second));
+    else if (const auto quale = da_lettera(byte))
+        premi(modificato(*quale, m));
+    else if (auto dal_tastierino = da_tastierino(byte))
+        pronti_.push_back(std::move(*dal_tastierino));
+}
+
+void lettore_di_tasti::fine_csi(unsigned char ultimo)
+{
+    const auto [primo, secondo, terzo] = numeri(sequenza_);
+    if (ultimo == 'R' && sequenza_.find(';') != std::string::npos) {
+        premi(tasto::posizione, sequenza_);
+        return;
+    }
+    std::optional<tasto> quale;
+    modificatori m = da_numero(secondo);
+    if (ultimo == '~' && primo == 27) {
+        quale = altro_tasto_modificato(terzo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);
+    } else if (ultimo == 'u') {
+        quale = altro_tasto_modificato(primo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);
+    } else if (ultimo == '~' || ultimo == '^' || ultimo == '$' || ultimo == '@') {
+        // rxvt's Ctrl (^), Shift ($) and both (@) in place of the ~.
+        quale = da_numero_vt(primo);
+        m.ctrl = m.ctrl || ultimo == '^' || ultimo == '@';
+    } else if (const auto freccia = freccia_di_rxvt(ultimo, false)) {
+        quale = freccia->first;
+    } else if (primo <= 1) {
+        quale = da_lettera(ultimo); // ESC [ D, ESC [ 1 ; 5 D
+    } else if (secondo == 0) {
+        quale = da_lettera(ultimo); // old xterms' ESC [ 5 D
+        m = da_numero(primo);
+    }
+    m.alt = m.alt || con_alt_;
+    if (quale)
+        premi(modificato(*quale, m));
+}
+
+void lettore_di_tasti::in_carattere(unsigned char byte)
+{
+    if (!di_continuazione(byte)) {
+        stato_ = stato::libero; // a character cut short: dropped
+        da_libero(byte);
+        return;
+    }
+    sequenza_.push_back(static_cast<char>(byte));
+    if (sequenza_.size() < byte_attesi_)
+        return;
+    stato_ = stato::libero;
+    if (const carattere c = primo_carattere(sequenza_); c.valido && !di_controllo(c.codice))
+        premi_carattere(sequenza_);
 }

@@ -1,28 +1,57 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "testo.hpp"
 
 // The keys of the line editor, as terminals send them: a printable
-// character as its UTF-8 bytes, the editing keys as control bytes or as
-// escape sequences, each in every form that xterm, tmux, screen and the
-// Linux console use.
+// character as its bytes, the editing keys as control bytes or as escape
+// sequences, each in every form that xterm, tmux, GNU screen, rxvt and the
+// Linux console use, in the normal and the application cursor and keypad
+// modes, with their modifiers. Each key is named for what it does: one
+// name may stand for several keys (Up, F5).
 
 enum class tasto {
     carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
-    invio,                    // Enter (CR or LF)
-    sinistra,                 // Left
-    destra,                   // Right
+    invio,                    // Enter (CR or LF), keypad Enter
+    sinistra,                 // Left, Ctrl-B
+    destra,                   // Right, Ctrl-F
     inizio,                   // Home, Ctrl-A
     fine,                     // End, Ctrl-E
-    su,                       // Up
+    su,                       // Up, F5
     giu,                      // Down
     indietro,                 // Backspace (DEL or Ctrl-H)
     cancella,                 // Delete
     ctrl_d,                   // the end of input on an empty line, Delete elsewhere
-    cancella_fino_all_inizio, // Ctrl-U: erases to the start of the line
-    cancella_fino_alla_fine,  // Ctrl-K: erases to the end of the line
-    cancella_parola_prima,    // Ctrl-W: erases the word before the cursor
+    cancella_fino_all_inizio, // Ctrl-U, Ctrl-Home: erases to the start of the line
+    cancella_fino_alla_fine,  // Ctrl-K, Ctrl-End: erases to the end of the line
+    cancella_parola_prima,    // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
+    cancella_parola_dopo,     // Alt-D, Ctrl-Delete: erases the word after the cursor
+    parola_prima,             // Ctrl-Left, Alt-B: to the start of the word before the cursor
+    parola_dopo,              // Ctrl-Right: to the start of the word after the cursor
+    fine_della_parola,        // Alt-F: to the end of the word at or after the cursor
+    esc,                      // Esc: clears the line; closes a list, a question or a search
+    inserisci_o_sovrascrivi,  // Insert: typing inserts, or overwrites, from now on
+    riga_piu_vecchia,         // PgUp: the oldest earlier line
+    riga_piu_recente,         // PgDn: the newest earlier line
+    copia_un_carattere,       // F1: one character of the last line entered, at the cursor
+    copia_fino_a,             // F2: the last line entered, from the cursor up to a character typed next
+    copia_il_resto,           // F3: the rest of the last line entered, from the cursor
+    cancella_fino_a,          // F4: erases from the cursor up to a character typed next
+    fine_se_vuota,            // F6: the end of input on an empty line, nothing elsewhere
+    elenco,                   // F7: the earlier lines in a numbered list
+    dimentica,                // Alt-F7: forgets the earlier lines
+    cerca_per_inizio,         // F8: the newest earlier line that begins as the line before the cursor
+    scegli_per_numero,        // F9: asks for a number from the list, and fetches that line
+    rimetti,                  // Ctrl-Y: puts back the text last erased
+    scambia,                  // Ctrl-T: swaps the two characters at the cursor
+    ridisegna,                // Ctrl-L: the prompt and the line drawn again
+    cerca_all_indietro,       // Ctrl-R: searches the earlier lines as the user types
+    interrompi,               // Ctrl-G: gives back the line as it was before a search
+    annulla,                  // Ctrl-_: undoes the last change
     posizione,                // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
 };
 
@@ -33,30 +62,68 @@ struct pressione {
     bool operator==(const pressione&) const = default;
 };
 
-// Turns the bytes from the keyboard into key presses, one byte at a time,
-// however the bytes of one key are split between reads. Anything else, a
-// control key or an escape sequence that is not one of the keys above, or
-// bytes that are not UTF-8, is no key press at all: nothing of it ever
-// reaches the line.
+// Turns the bytes from the keyboard into key presses, however the bytes of
+// one key are split between reads. Anything else, a control key or an
+// escape sequence that is not one of the keys above, or bytes that are not
+// characters of the terminal's encoding, is no key press at all: nothing of
+// it ever reaches the line.
+//
+// ESC alone is the Esc key, and ESC begins the other keys too; the reads
+// tell them apart. ESC followed by `[` or `O`, in the same read or in a
+// later one within the wait for a key's rest, begins an escape sequence (a
+// slow link may split one). ESC followed in the same read by `b`, `f`, `d`,
+// DEL or Ctrl-H is Alt and that key, and by a second ESC and then `[` or `O`
+// it is Alt and the key of that sequence (as rxvt sends Alt-F7). ESC
+// followed by anything else, in the same read or later, or by nothing
+// within the wait, is Esc, and what follows is then taken as itself.
 class lettore_di_tasti {
 public:
-    // The key that this byte completes, if any.
-    std::optional<pressione> aggiungi(char letto);
+    struct impostazioni {
+        codifica caratteri = codifica::utf8;
+        // Backspace sends DEL, so Ctrl-H is Ctrl-Backspace (as xterm and
+        // VTE-based terminals send it); otherwise Ctrl-H is Backspace.
+        bool ctrl_h_e_ctrl_backspace = false;
+    };
 
-    // Whether the bytes so far begin a key whose other bytes may still come.
+    lettore_di_tasti() = default;
+    explicit lettore_di_tasti(impostazioni come) : come_(come) {}
+
+    // The bytes of one read from the terminal: the keys they complete wait
+    // in prossimo(), in the order they were typed.
+    void aggiungi(std::string_view letti);
+
+    // The next key press come, if any.
+    std::optional<pressione> prossimo();
+
+    // Whether the bytes so far begin a key whose other bytes may still come:
+    // the terminal layer then waits a moment for them, and calls
+    // nulla_di_piu() if none comes.
     bool a_meta() const { return stato_ != stato::libero; }
 
-    // Nothing more came: what was begun was not a key (ESC pressed alone,
-    // say) and is dropped.
-    void nulla_di_piu() { stato_ = stato::libero; }
+    // Nothing more came within the wait: ESC alone is the Esc key (ESC and
+    // `[` or `O` alone are Esc and that character); what else was begun was
+    // not a key, and is dropped.
+    void nulla_di_piu();
 
 private:
-    enum class stato { libero, esc, csi, csi_linux, ss3, utf8 };
+    enum class stato { libero, esc, esc_prima_della_lettura, esc_esc, csi, csi_linux, ss3, carattere };
 
-    std::optional<pressione> da_libero(unsigned char byte);
-    std::optional<pressione> fine_csi(unsigned char finale);
+    void passo(unsigned char byte);
+    void da_libero(unsigned char byte);
+    void dopo_esc(unsigned char byte);
+    void dopo_esc_esc(unsigned char byte);
+    void in_sequenza(unsigned char byte);
+    void in_ss3(unsigned char byte);
+    void in_carattere(unsigned char byte);
+    void inizia_sequenza(stato quale, bool con_alt);
+    void fine_csi(unsigned char ultimo);
+    void premi(tasto quale, std::string testo = {});
+    void premi_carattere(std::string testo);
 
+    impostazioni come_;
     stato stato_ = stato::libero;
     std::string sequenza_; // the parameters of an escape sequence, or a character's bytes
     std::size_t byte_attesi_ = 0;
+    bool con_alt_ = false; // the sequence came after an ESC of Alt
+    std::deque<pressione> pronti_;
 };

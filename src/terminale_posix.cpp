@@ -21,6 +21,7 @@
 
 #include "riga.hpp"
 #include "segnali_posix.hpp"
+#include "vista_della_riga.hpp"
 
 namespace {
 
@@ -163,9 +164,8 @@ attesa aspetta(int fd, int millisecondi = -1)
 // The bytes of one key (an arrow's escape sequence, an accented letter)
 // come together; anything within this moment belongs to the same press.
 constexpr int attesa_del_resto_ms = 50;
-// The line editor waits longer: ESC pressed alone does nothing there, so
-// waiting costs nothing, and an arrow whose bytes a slow connection
-// spreads out still arrives whole, never as text.
+// The line editor waits longer, so that an arrow whose bytes a slow
+// connection spreads out still arrives whole, never as Esc and text.
 constexpr int attesa_del_resto_in_riga_ms = 300;
 
 // A call cut short by a signal before it did anything is made again.
@@ -338,12 +338,15 @@ void come_un_riaggancio()
     std::_Exit(128 + SIGHUP); // only if it could not be raised after all
 }
 
+// Too complex for the check, until the terminal layer is given the shape of
+// one state and one object for the resize protocol.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
 {
-    // Gone with the program: nothing typed is kept anywhere else.
+    // Gone with the program: nothing typed is kept anywhere else. The keys
+    // typed ahead, or pasted past an Enter, wait in the reader.
     static storia_delle_righe storia;
-    static std::string gia_arrivati; // typed ahead, or pasted past an Enter
-    static std::size_t gia_presi = 0;
+    static lettore_di_tasti tasti;
 
     // Started in the background (`nominativi &`), the program stops as it
     // takes the terminal, until `fg`: the prompt is then no longer on the
@@ -353,29 +356,18 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
         presa_dell_editor.emplace(STDIN_FILENO, TCSANOW);
     riga_in_modifica riga(storia);
     vista_della_riga vista(std::string(richiesta), colonne_del_terminale());
-    lettore_di_tasti tasti;
     ridimensionamento ridimensionato_ora;
-    std::string disegnata;
-    std::size_t cursore_disegnato = 0;
-    const auto disegna = [&](const std::string& disegno) {
-        scrivi(disegno);
-        disegnata = riga.testo();
-        cursore_disegnato = riga.cursore();
-    };
     const auto dopo_il_ridimensionamento = [&](std::optional<int> colonna_del_cursore) {
         ridimensionato_ora.risposte_attese = 0;
-        disegna(vista.dopo_un_ridimensionamento(riga, ridimensionato_ora.colonne, colonna_del_cursore));
+        scrivi(vista.dopo_un_ridimensionamento(riga, ridimensionato_ora.colonne, colonna_del_cursore));
     };
 
     if (dallo_sfondo)
-        disegna(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
+        scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
     else
         scrivi(vista.inizia());
     for (;;) {
-        while (gia_presi < gia_arrivati.size()) {
-            const auto premuto = tasti.aggiungi(gia_arrivati[gia_presi++]);
-            if (!premuto)
-                continue;
+        while (const auto premuto = tasti.prossimo()) {
             if (premuto->quale == tasto::posizione) {
                 if (ridimensionato_ora.risposte_attese > 0 && --ridimensionato_ora.risposte_attese == 0)
                     dopo_il_ridimensionamento(colonna_della_risposta(premuto->testo));
@@ -383,15 +375,13 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
             }
             switch (riga.premi(*premuto)) {
             case riga_in_modifica::esito::continua: break;
+            case riga_in_modifica::esito::ridisegna: scrivi(vista.ridisegna(riga)); break;
             case riga_in_modifica::esito::invio: scrivi(vista.concludi(riga)); return riga.testo();
             case riga_in_modifica::esito::fine_dell_ingresso: lascia_il_terminale(); return std::nullopt;
             }
         }
-        gia_arrivati.clear();
-        gia_presi = 0;
-        if (ridimensionato_ora.risposte_attese == 0
-            && (riga.testo() != disegnata || riga.cursore() != cursore_disegnato))
-            disegna(vista.aggiorna(riga));
+        if (ridimensionato_ora.risposte_attese == 0)
+            scrivi(vista.aggiorna(riga));
 
         int attesa_massima = tasti.a_meta() ? attesa_del_resto_in_riga_ms : -1;
         if (ridimensionato_ora.risposte_attese > 0) {
@@ -409,7 +399,7 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
         case attesa::interrotta:
             if (ripreso) {
                 ripreso = 0;
-                disegna(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
+                scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
             }
             if (ridimensionato) {
                 ridimensionato = 0;
@@ -429,6 +419,6 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
             lascia_il_terminale();
             return std::nullopt;
         }
-        gia_arrivati.append(letti.data(), *arrivati);
+        tasti.aggiungi({letti.data(), *arrivati});
     }
 }

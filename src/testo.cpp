@@ -2,37 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <initializer_list>
+
+#include "tabella_unicode.hpp"
 
 namespace {
-
-using intervallo = std::pair<char32_t, char32_t>;
-
-bool in(char32_t codice, const auto& intervalli)
-{
-    return std::any_of(std::begin(intervalli), std::end(intervalli),
-                       [&](const intervallo& i) { return i.first <= codice && codice <= i.second; });
-}
-
-// The marks that combine with the character before them, and the
-// invisible ones that shape text without taking a place of their own.
-constexpr std::array senza_colonne = {
-    intervallo{0x0300, 0x036F}, intervallo{0x0483, 0x0489}, intervallo{0x0591, 0x05BD},   intervallo{0x0610, 0x061A},
-    intervallo{0x064B, 0x065F}, intervallo{0x1AB0, 0x1AFF}, intervallo{0x1DC0, 0x1DFF},   intervallo{0x200B, 0x200F},
-    intervallo{0x202A, 0x202E}, intervallo{0x2060, 0x2064}, intervallo{0x20D0, 0x20FF},   intervallo{0xFE00, 0xFE0F},
-    intervallo{0xFE20, 0xFE2F}, intervallo{0xFEFF, 0xFEFF}, intervallo{0xE0100, 0xE01EF},
-};
-
-// East Asian wide and full-width characters, and the emoji blocks. Terminals
-// differ on a few symbols inside these blocks; the blocks are what they agree on.
-constexpr std::array larghi = {
-    intervallo{0x1100, 0x115F},   intervallo{0x2E80, 0x303E},   intervallo{0x3041, 0x33FF},
-    intervallo{0x3400, 0x4DBF},   intervallo{0x4E00, 0x9FFF},   intervallo{0xA000, 0xA4CF},
-    intervallo{0xAC00, 0xD7A3},   intervallo{0xF900, 0xFAFF},   intervallo{0xFE30, 0xFE4F},
-    intervallo{0xFF00, 0xFF60},   intervallo{0xFFE0, 0xFFE6},   intervallo{0x1F300, 0x1F64F},
-    intervallo{0x1F680, 0x1F6FF}, intervallo{0x1F900, 0x1F9FF}, intervallo{0x1FA70, 0x1FAFF},
-    intervallo{0x20000, 0x2FFFD}, intervallo{0x30000, 0x3FFFD},
-};
 
 void aggiungi_esadecimale(std::string& dove, unsigned char byte)
 {
@@ -90,22 +64,199 @@ bool di_controllo(char32_t codice)
     return codice < 0x20 || (codice >= 0x7F && codice <= 0x9F);
 }
 
-int colonne(char32_t codice)
+bool stampabile_in_un_byte(unsigned char byte)
 {
-    if (in(codice, senza_colonne))
-        return 0;
-    return in(codice, larghi) ? 2 : 1;
+    return byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte >= 0xA0);
 }
 
-int colonne(std::string_view testo)
+namespace {
+
+const proprieta_unicode& proprieta(char32_t codice)
 {
+    const auto dopo = std::upper_bound(tabella_unicode.begin(), tabella_unicode.end(), codice,
+                                       [](char32_t c, const proprieta_unicode& p) { return c < p.primo; });
+    return *(dopo - 1);
+}
+
+// A byte that is not UTF-8 stands alone, as a control would.
+constexpr proprieta_unicode non_utf8{0, classe_di_grafema::controllo, false, 1};
+
+// A code point of the text, where it starts and ends.
+struct punto {
+    std::size_t inizio;
+    std::size_t fine;
+    const proprieta_unicode* p;
+};
+
+punto punto_a(std::string_view testo, std::size_t i)
+{
+    const carattere c = primo_carattere(testo.substr(i));
+    return {i, i + c.byte, c.valido ? &proprieta(c.codice) : &non_utf8};
+}
+
+// The code point that ends at i, which is not inside one.
+punto punto_prima(std::string_view testo, std::size_t i)
+{
+    std::size_t inizio = i - 1;
+    while (inizio > 0 && i - inizio < 4 && di_continuazione(static_cast<unsigned char>(testo[inizio])))
+        --inizio;
+    const punto trovato = punto_a(testo, inizio);
+    return trovato.fine == i ? trovato : punto_a(testo, i - 1);
+}
+
+bool dentro_un_punto(std::string_view testo, std::size_t i)
+{
+    if (!di_continuazione(static_cast<unsigned char>(testo[i])))
+        return false;
+    std::size_t inizio = i;
+    while (inizio > 0 && i - inizio < 3 && di_continuazione(static_cast<unsigned char>(testo[inizio])))
+        --inizio;
+    return punto_a(testo, inizio).fine > i;
+}
+
+// What UAX #29's rules need to know of the text before two code points,
+// beyond the two themselves.
+struct prima_dei_due {
+    bool dopo_un_pittografico = false; // the first is U+200D after an emoji and its extensions
+    bool indicatori_dispari = false;   // an odd number of regional indicators end with the first
+};
+
+// Whether the two code points belong to different user-perceived characters.
+bool si_separano(classe_di_grafema a, const proprieta_unicode& b, prima_dei_due prima)
+{
+    using enum classe_di_grafema;
+    const auto una_di = [](classe_di_grafema x, std::initializer_list<classe_di_grafema> classi) {
+        return std::find(classi.begin(), classi.end(), x) != classi.end();
+    };
+    if (a == cr && b.classe == lf)
+        return false;
+    if (una_di(a, {cr, lf, controllo}) || una_di(b.classe, {cr, lf, controllo}))
+        return true;
+    if ((a == l && una_di(b.classe, {l, v, lv, lvt})) || (una_di(a, {lv, v}) && una_di(b.classe, {v, t}))
+        || (una_di(a, {lvt, t}) && b.classe == t))
+        return false;
+    if (una_di(b.classe, {estensione, zwj, segno_spaziato}) || a == prefisso)
+        return false;
+    if (a == zwj && b.pittografico && prima.dopo_un_pittografico)
+        return false;
+    return !(a == indicatore_regionale && b.classe == indicatore_regionale && prima.indicatori_dispari);
+}
+
+// The same, for the code point that ends at i, looking back as far as the rules need.
+prima_dei_due guarda_indietro(std::string_view testo, const punto& a)
+{
+    prima_dei_due prima;
+    if (a.p->classe == classe_di_grafema::zwj) {
+        for (std::size_t i = a.inizio; i > 0;) {
+            const punto p = punto_prima(testo, i);
+            if (p.p->classe != classe_di_grafema::estensione) {
+                prima.dopo_un_pittografico = p.p->pittografico;
+                break;
+            }
+            i = p.inizio;
+        }
+    }
+    for (punto p = a; p.p->classe == classe_di_grafema::indicatore_regionale;) {
+        prima.indicatori_dispari = !prima.indicatori_dispari;
+        if (p.inizio == 0)
+            break;
+        p = punto_prima(testo, p.inizio);
+    }
+    return prima;
+}
+
+} // namespace
+
+bool confine_di_grafema(std::string_view testo, std::size_t i, codifica c)
+{
+    if (i == 0 || i >= testo.size() || c == codifica::un_byte)
+        return true;
+    if (dentro_un_punto(testo, i))
+        return false;
+    const punto a = punto_prima(testo, i);
+    return si_separano(a.p->classe, *punto_a(testo, i).p, guarda_indietro(testo, a));
+}
+
+std::size_t grafema_dopo(std::string_view testo, std::size_t i, codifica c)
+{
+    if (i >= testo.size())
+        return testo.size();
+    if (c == codifica::un_byte)
+        return i + 1;
+    // From a boundary on, what the rules need is all inside the character.
+    punto a = punto_a(testo, i);
+    prima_dei_due prima;
+    prima.indicatori_dispari = a.p->classe == classe_di_grafema::indicatore_regionale;
+    // Whether the text ends with an emoji and its extensions before a, and with a.
+    bool pittografico_prima = false;
+    bool pittografico_fino_ad_a = a.p->pittografico;
+    while (a.fine < testo.size()) {
+        const punto b = punto_a(testo, a.fine);
+        prima.dopo_un_pittografico = a.p->classe == classe_di_grafema::zwj && pittografico_prima;
+        if (si_separano(a.p->classe, *b.p, prima))
+            break;
+        pittografico_prima = pittografico_fino_ad_a;
+        pittografico_fino_ad_a =
+            b.p->pittografico || (pittografico_fino_ad_a && b.p->classe == classe_di_grafema::estensione);
+        const bool indicatore = b.p->classe == classe_di_grafema::indicatore_regionale;
+        prima.indicatori_dispari = indicatore && !prima.indicatori_dispari;
+        a = b;
+    }
+    return a.fine;
+}
+
+std::size_t grafema_prima(std::string_view testo, std::size_t i, codifica c)
+{
+    if (i == 0)
+        return 0;
+    if (c == codifica::un_byte)
+        return i - 1;
+    std::size_t inizio = punto_prima(testo, std::min(i, testo.size())).inizio;
+    while (!confine_di_grafema(testo, inizio))
+        inizio = punto_prima(testo, inizio).inizio;
+    return inizio;
+}
+
+int colonne(char32_t codice)
+{
+    return proprieta(codice).colonne;
+}
+
+bool senza_base(std::string_view grafema, codifica c)
+{
+    if (grafema.empty() || c == codifica::un_byte)
+        return false;
+    return punto_a(grafema, 0).p->colonne == 0;
+}
+
+int colonne(std::string_view testo, codifica c)
+{
+    if (c == codifica::un_byte)
+        return static_cast<int>(testo.size());
     int usate = 0;
-    while (!testo.empty()) {
-        const carattere c = primo_carattere(testo);
-        usate += c.valido ? colonne(c.codice) : 1;
-        testo.remove_prefix(c.byte);
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = grafema_dopo(testo, i);
+        const std::string_view grafema = testo.substr(i, fine - i);
+        usate += senza_base(grafema) ? 1 : 0;
+        for (std::size_t j = 0; j < grafema.size();) {
+            const punto p = punto_a(grafema, j);
+            usate += p.p->colonne;
+            j = p.fine;
+        }
+        i = fine;
     }
     return usate;
+}
+
+void aggiungi_come_si_disegna(std::string& dove, std::string_view testo, codifica c)
+{
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = grafema_dopo(testo, i, c);
+        if (senza_base(testo.substr(i, fine - i), c))
+            dove.push_back(' ');
+        dove.append(testo.substr(i, fine - i));
+        i = fine;
+    }
 }
 
 void aggiungi_visibile(std::string& dove, std::string_view parola, bool utf8)

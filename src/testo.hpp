@@ -4,8 +4,14 @@
 #include <string>
 #include <string_view>
 
-// Text as a terminal shows it: UTF-8 characters, the columns each takes,
-// and words written so that none of their bytes can drive the terminal.
+// Text as a terminal shows it: UTF-8 characters, the user-perceived
+// characters they make, the columns each takes, and words written so that
+// none of their bytes can drive the terminal.
+
+// How the terminal encodes characters: UTF-8, or one byte for each
+// (ISO-8859-1, -15 and the like), where every byte from 0xA0 up is a letter
+// of one column and 0x80 to 0x9F are the C1 controls.
+enum class codifica { utf8, un_byte };
 
 // One character at the start of some UTF-8 text.
 struct carattere {
@@ -29,14 +35,48 @@ carattere primo_carattere(std::string_view testo);
 // start an escape sequence instead of being shown.
 bool di_controllo(char32_t codice);
 
+// Whether the byte, in a text of one byte per character, is a letter or
+// a blank: not a C0 or C1 control, nor DEL.
+bool stampabile_in_un_byte(unsigned char byte);
+
 // How many columns a terminal gives the character: 0 for the marks that
-// combine with the character before them, 2 for the wide ones (Chinese,
-// Japanese, Korean, most emoji), 1 for the rest.
+// combine with the character before them and the invisible ones that shape
+// text, 2 for the wide ones (Chinese, Japanese, Korean, most emoji), 1 for
+// the rest. These are the columns of the C library's wcwidth(), which
+// xterm, tmux and VTE-based terminals follow, one code point at a time.
 int colonne(char32_t codice);
 
-// How many columns a terminal gives the text; a byte that is not UTF-8
-// takes one, as terminals show it.
-int colonne(std::string_view testo);
+// User-perceived characters (Unicode's extended grapheme clusters, UAX #29):
+// a letter with its accents, an emoji with its skin tone, a flag, emoji
+// joined by U+200D, a Hangul syllable typed as its jamo. The cursor steps
+// over them, and Backspace and Delete take them away, whole. A byte that is
+// not UTF-8 is one of its own; with one byte per character, so is each byte.
+
+// Whether one such character ends and another begins at byte i: at the
+// text's start and end, and between two of them.
+bool confine_di_grafema(std::string_view testo, std::size_t i, codifica c = codifica::utf8);
+
+// Where the one that starts at i (at a boundary) ends.
+std::size_t grafema_dopo(std::string_view testo, std::size_t i, codifica c = codifica::utf8);
+
+// Where the one that ends at i (at a boundary) starts.
+std::size_t grafema_prima(std::string_view testo, std::size_t i, codifica c = codifica::utf8);
+
+// Whether the user-perceived character (whole) has nothing of its own for
+// its marks to combine with: a mark typed first, a lone U+200D. A terminal
+// would put it on the cell before it, which is not its own, so the editor
+// draws it after a blank of its own.
+bool senza_base(std::string_view grafema, codifica c = codifica::utf8);
+
+// How many columns the text takes as the line editor draws it: each
+// character's code points as the terminal counts them, and one for the
+// blank under a character without a base; a byte that is not UTF-8 takes
+// one, as terminals show it.
+int colonne(std::string_view testo, codifica c = codifica::utf8);
+
+// Appends the text as the line editor draws it: a blank before each
+// character without a base, so that it is drawn on a cell of its own.
+void aggiungi_come_si_disegna(std::string& dove, std::string_view testo, codifica c = codifica::utf8);
 
 // Appends the word so that it shows as text and nothing else: each C0
 // control and DEL in caret notation, as a terminal echoes them (ESC as

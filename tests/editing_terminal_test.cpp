@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"a_line_longer_than_the_terminal"},
                   a_ogni_nome({"ario Rossi " + std::string(300, 'i') + ctrl_a + "M" + invio, anna}),
                   {{"Mario", "Rossi", std::string(300, 'i')}, {"Anna", "Bianchi", "sarta"}}},
-        battitura{{"other_keys_and_sequences_do_nothing"},
-                  a_ogni_nome({"Mario\x07\x1b[15~\x1b[1;5D\x1b[5~\t Rossi\x1bOP\x1b[[A\x1bx idraulico\x1b[200~" + invio,
-                               anna})},
+        battitura{
+            {"other_keys_and_sequences_do_nothing"},
+            a_ogni_nome({"Mario\x07\x1b[24~\x1b[Z\x0e\t Rossi\x1b[21~\x1b[23~ idraulico\x1b[200~" + invio, anna})},
         battitura{{"several_words_fill_several_fields"},
                   {{al_nome(1), "Mario Rossi idraulico Anna" + invio},
                    {al_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
@@ -284,7 +284,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of
-    // its own; wider again: it keeps it.
+    // its own; wider again: it goes back beside the prompt, a row up.
     t.ridimensiona(24, 20);
     t.leggi_fino_a("\x1b[6n");
     t.premi(caso.risposta);
@@ -293,7 +293,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.leggi_fino_a("\x1b[6n");
     if (!caso.risposta.empty())
         t.premi("\x1b[24;18R");
-    t.leggi_fino_a("\x1b[6n\r\x1b[J\r\x1b[KMario Rossi idrau\r\x1b[17C");
+    t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     t.premi("lico" + invio);
     attendi_la_riga(al_nome(2));
     t.premi(anna);

@@ -9,6 +9,7 @@
 #include "riga.hpp"
 #include "tabella.hpp"
 #include "testo.hpp"
+#include "vista_della_riga.hpp"
 
 namespace {
 
@@ -29,9 +30,9 @@ riga_in_modifica::esito batti(riga_in_modifica& riga, std::string_view byte)
 {
     lettore_di_tasti tasti;
     auto esito = riga_in_modifica::esito::continua;
-    for (const char b : byte)
-        if (auto p = tasti.aggiungi(b))
-            esito = riga.premi(*p);
+    tasti.aggiungi(byte);
+    while (auto p = tasti.prossimo())
+        esito = riga.premi(*p);
     return esito;
 }
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcc",
                  4},
         modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario\tRossi", "Mario Rossi", 11},
-        modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x2;titolo", 9}),
+        modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "]2;titolo", 9}),
     testing::PrintToStringParamName());
 
 TEST(ending_a_line, enter_and_ctrl_d_on_an_empty_line)

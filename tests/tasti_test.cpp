@@ -25,10 +25,10 @@ std::vector<pressione> premuti(const std::vector<std::string>& pezzi)
     lettore_di_tasti lettore;
     std::vector<pressione> tutti;
     for (const auto& pezzo : pezzi) {
-        for (const char byte : pezzo)
-            if (auto p = lettore.aggiungi(byte))
-                tutti.push_back(*p);
+        lettore.aggiungi(pezzo);
         lettore.nulla_di_piu();
+        while (auto p = lettore.prossimo())
+            tutti.push_back(*p);
     }
     return tutti;
 }
@@ -59,6 +59,7 @@ const pressione fine{tasto::fine};
 const pressione cancella{tasto::cancella};
 const pressione indietro{tasto::indietro};
 const pressione invio{tasto::invio};
+const pressione esc{tasto::esc};
 
 INSTANTIATE_TEST_SUITE_P(
     every_form, keys,
@@ -82,15 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
         caso{{"home_and_end_application_mode"}, {"\x1bOH\x1bOF"}, {inizio, fine}},
         caso{{"home_and_end_linux_console_tmux_screen"}, {"\x1b[1~\x1b[4~"}, {inizio, fine}},
         caso{{"home_and_end_rxvt"}, {"\x1b[7~\x1b[8~"}, {inizio, fine}}, caso{{"delete"}, {"\x1b[3~"}, {cancella}},
-        caso{{"escape_then_a_pause_then_text"}, {"\x1b", "[D"}, {car("["), car("D")}},
-        caso{{"other_control_keys_do_nothing"}, {"\x02\x06\x07\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"}, {}},
+        caso{{"escape_then_a_pause_then_text"}, {"\x1b", "[D"}, {esc, car("["), car("D")}},
+        caso{{"other_control_keys"},
+             {"\x02\x06\x07\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"},
+             {sinistra,
+              destra,
+              {tasto::interrompi},
+              {tasto::ridisegna},
+              {tasto::cerca_all_indietro},
+              {tasto::scambia},
+              {tasto::rimetti}}},
         caso{{"tab_is_a_blank"}, {"a\tb"}, {car("a"), car(" "), car("b")}},
-        caso{{"function_and_page_keys_do_nothing"}, {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"}, {}},
-        caso{{"modified_arrows_do_nothing"}, {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"}, {}},
-        caso{{"alt_and_a_key_does_nothing"}, {"\x1bx\x1b."}, {}},
-        caso{{"escape_alone_does_nothing"}, {"\x1b", "a"}, {car("a")}},
+        caso{{"function_and_page_keys"},
+             {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"},
+             {su,
+              {tasto::riga_piu_vecchia},
+              {tasto::riga_piu_recente},
+              {tasto::inserisci_o_sovrascrivi},
+              {tasto::copia_un_carattere},
+              {tasto::copia_un_carattere},
+              su,
+              {tasto::copia_un_carattere}}},
+        caso{{"modified_keys"},
+             {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"},
+             {{tasto::parola_prima}, su, {tasto::cancella_parola_dopo}, {tasto::copia_un_carattere}}},
+        caso{{"escape_then_a_key_in_the_same_read_is_esc_and_the_key"}, {"\x1bx\x1b."}, {esc, car("x"), esc, car(".")}},
+        caso{{"escape_alone_is_esc"}, {"\x1b", "a"}, {esc, car("a")}},
         caso{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A"}, {su}},
-        caso{{"a_control_ends_an_unfinished_sequence"}, {"\x1b[\r\x1b\x01"}, {invio, inizio}},
+        caso{{"a_control_ends_an_unfinished_sequence"}, {"\x1b[\r\x1b\x01"}, {invio, esc, inizio}},
         caso{{"bracketed_paste_marks_do_nothing"}, {"\x1b[200~ab\x1b[201~"}, {car("a"), car("b")}},
         caso{{"very_long_parameters_do_nothing"}, {"\x1b[111111111111111111111~x"}, {car("x")}},
         caso{{"c1_controls_are_not_characters"},
@@ -115,8 +135,9 @@ TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
         for (std::size_t taglio = 1; taglio < intero.size(); ++taglio) {
             lettore_di_tasti lettore;
             std::vector<pressione> tutti;
-            for (const char byte : intero) {
-                if (auto p = lettore.aggiungi(byte))
+            for (const char& byte : intero) {
+                lettore.aggiungi({&byte, 1});
+                while (auto p = lettore.prossimo())
                     tutti.push_back(*p);
                 if (&byte == &intero[taglio - 1]) {
                     EXPECT_TRUE(lettore.a_meta()) << intero << " cut after " << taglio;
@@ -126,6 +147,149 @@ TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
             EXPECT_EQ(tutti.size(), 1u) << intero << " cut after " << taglio;
         }
     }
+}
+
+// Every key of the Windows console and of readline, in each form that
+// xterm, tmux, screen, rxvt and the Linux console send it.
+struct forme : tabella::riga {
+    std::vector<std::string> forme;
+    pressione attesa;
+};
+
+class each_form : public testing::TestWithParam<forme> {};
+
+TEST_P(each_form, gives_the_key)
+{
+    for (const auto& forma : GetParam().forme) {
+        EXPECT_EQ(premuti({forma}), std::vector<pressione>{GetParam().attesa}) << testing::PrintToString(forma);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    windows_and_readline_keys, each_form,
+    testing::Values(
+        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~"}, {tasto::inserisci_o_sovrascrivi}},
+        forme{{"ctrl_left"}, {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}, {tasto::parola_prima}},
+        forme{{"ctrl_right"}, {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}, {tasto::parola_dopo}},
+        forme{{"ctrl_home"}, {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^", "\x1b[7;5~"}, {tasto::cancella_fino_all_inizio}},
+        forme{{"ctrl_end"}, {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~"}, {tasto::cancella_fino_alla_fine}},
+        forme{{"page_up"}, {"\x1b[5~", "\x1b[5^", "\x1b[5;2~"}, {tasto::riga_piu_vecchia}},
+        forme{{"page_down"}, {"\x1b[6~", "\x1b[6$"}, {tasto::riga_piu_recente}},
+        forme{{"f1"}, {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P", "\x1bO2P"}, {tasto::copia_un_carattere}},
+        forme{{"f2"}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}, {tasto::copia_fino_a}},
+        forme{{"f3"}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}, {tasto::copia_il_resto}},
+        forme{{"f4"}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}, {tasto::cancella_fino_a}},
+        forme{{"f5_is_up"}, {"\x1b[15~", "\x1b[[E"}, {tasto::su}}, forme{{"f6"}, {"\x1b[17~"}, {tasto::fine_se_vuota}},
+        forme{{"f7"}, {"\x1b[18~", "\x1b[18;5~"}, {tasto::elenco}},
+        forme{{"alt_f7"}, {"\x1b[18;3~", "\x1b\x1b[18~", "\x1b[18;9~"}, {tasto::dimentica}},
+        forme{{"f8"}, {"\x1b[19~"}, {tasto::cerca_per_inizio}}, forme{{"f9"}, {"\x1b[20~"}, {tasto::scegli_per_numero}},
+        forme{{"ctrl_b_is_left"}, {"\x02"}, {tasto::sinistra}}, forme{{"ctrl_f_is_right"}, {"\x06"}, {tasto::destra}},
+        forme{{"alt_b"},
+              {"\x1b"
+               "b",
+               "\x1b[27;3;98~", "\x1b[98;3u"},
+              {tasto::parola_prima}},
+        forme{{"alt_f"},
+              {"\x1b"
+               "f",
+               "\x1b[27;3;102~"},
+              {tasto::fine_della_parola}},
+        forme{{"alt_d"},
+              {"\x1b"
+               "d",
+               "\x1b[27;3;100~"},
+              {tasto::cancella_parola_dopo}},
+        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^"}, {tasto::cancella_parola_dopo}},
+        forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {tasto::cancella_parola_prima}},
+        forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {tasto::cancella_parola_prima}},
+        forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {tasto::rimetti}}, forme{{"ctrl_t"}, {"\x14"}, {tasto::scambia}},
+        forme{{"ctrl_l"}, {"\x0c"}, {tasto::ridisegna}},
+        forme{{"ctrl_r"}, {"\x12", "\x1b[114;5u"}, {tasto::cerca_all_indietro}},
+        forme{{"ctrl_g"}, {"\x07"}, {tasto::interrompi}}, forme{{"ctrl_underscore"}, {"\x1f"}, {tasto::annulla}},
+        forme{{"esc"}, {"\x1b"}, {tasto::esc}},
+        forme{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A", "\x1b[1;3A", "\x1b\x1bOA"}, {tasto::su}},
+        forme{{"shift_and_an_arrow_is_the_arrow"}, {"\x1b[1;2D", "\x1b[d", "\x1b[2D"}, {tasto::sinistra}},
+        forme{{"keypad_enter"}, {"\x1bOM"}, {tasto::invio}}, forme{{"keypad_0"}, {"\x1bOp"}, car("0")},
+        forme{{"keypad_5"}, {"\x1bOu"}, car("5")}, forme{{"keypad_9"}, {"\x1bOy"}, car("9")},
+        forme{{"keypad_times"}, {"\x1bOj"}, car("*")}, forme{{"keypad_plus"}, {"\x1bOk"}, car("+")},
+        forme{{"keypad_comma"}, {"\x1bOl"}, car(",")}, forme{{"keypad_minus"}, {"\x1bOm"}, car("-")},
+        forme{{"keypad_point"}, {"\x1bOn"}, car(".")}, forme{{"keypad_divide"}, {"\x1bOo"}, car("/")}),
+    testing::PrintToStringParamName());
+
+// The bytes as they come, read after read, and whether the wait for a key's
+// rest ran out after each.
+struct lettura {
+    std::string byte;
+    bool poi_una_pausa = false;
+};
+
+struct regola_di_esc : tabella::riga {
+    std::vector<lettura> letture;
+    std::vector<pressione> attesi;
+};
+
+class escape_rule : public testing::TestWithParam<regola_di_esc> {};
+
+TEST_P(escape_rule, tells_esc_from_the_keys_it_begins)
+{
+    lettore_di_tasti lettore;
+    std::vector<pressione> tutti;
+    for (const auto& [byte, poi_una_pausa] : GetParam().letture) {
+        lettore.aggiungi(byte);
+        if (poi_una_pausa) {
+            EXPECT_TRUE(lettore.a_meta()) << testing::PrintToString(byte);
+            lettore.nulla_di_piu();
+        }
+        while (auto p = lettore.prossimo())
+            tutti.push_back(*p);
+    }
+    EXPECT_FALSE(lettore.a_meta());
+    EXPECT_EQ(tutti, GetParam().attesi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reads, escape_rule,
+    testing::Values(
+        regola_di_esc{{"esc_then_nothing"}, {{"\x1b", true}}, {esc}},
+        regola_di_esc{{"esc_then_a_letter_in_the_same_read"}, {{"ab\x1bX"}}, {car("a"), car("b"), esc, car("X")}},
+        regola_di_esc{{"esc_then_a_letter_in_a_later_read"}, {{"\x1b"}, {"X"}}, {esc, car("X")}},
+        regola_di_esc{{"esc_then_a_sequence_split_between_reads"}, {{"\x1b"}, {"[A"}}, {su}},
+        regola_di_esc{{"esc_then_an_application_mode_key_split"}, {{"\x1b"}, {"O"}, {"D"}}, {sinistra}},
+        regola_di_esc{{"alt_b_needs_the_same_read"}, {{"\x1b"}, {"b"}}, {esc, car("b")}},
+        regola_di_esc{{"alt_delete_needs_the_same_read"}, {{"\x1b"}, {"\x7f"}}, {esc, indietro}},
+        regola_di_esc{{"esc_then_enter"}, {{"\x1b\r"}}, {esc, invio}},
+        regola_di_esc{{"esc_twice"}, {{"\x1b\x1b", true}}, {esc, esc}},
+        regola_di_esc{{"esc_twice_in_two_reads"}, {{"\x1b"}, {"\x1b", true}}, {esc, esc}},
+        regola_di_esc{{"esc_then_alt_b"},
+                      {{"\x1b\x1b"
+                        "b"}},
+                      {esc, {tasto::parola_prima}}},
+        regola_di_esc{{"esc_esc_then_a_sequence_in_a_later_read"}, {{"\x1b\x1b"}, {"[A"}}, {esc, su}},
+        regola_di_esc{{"esc_and_bracket_then_nothing"}, {{"\x1b[", true}}, {esc, car("[")}},
+        regola_di_esc{{"esc_and_o_then_nothing"}, {{"\x1b"}, {"O", true}}, {esc, car("O")}},
+        regola_di_esc{{"a_sequence_cut_short_is_dropped"}, {{"\x1b[1;", true}, {"5D"}}, {car("5"), car("D")}}),
+    testing::PrintToStringParamName());
+
+TEST(ctrl_h, is_ctrl_backspace_where_backspace_sends_del)
+{
+    lettore_di_tasti lettore({.ctrl_h_e_ctrl_backspace = true});
+    lettore.aggiungi("\x08\x7f");
+    EXPECT_EQ(lettore.prossimo(), pressione{tasto::cancella_parola_prima});
+    EXPECT_EQ(lettore.prossimo(), indietro);
+    EXPECT_EQ(lettore.prossimo(), std::nullopt);
+}
+
+// With one byte per character, each byte from 0xA0 up is a letter; 0x80
+// to 0x9F are the C1 controls, and nothing.
+TEST(one_byte_per_character, takes_each_byte_from_a0_up_as_a_letter)
+{
+    lettore_di_tasti lettore({.caratteri = codifica::un_byte});
+    lettore.aggiungi("perch\xe9\x85\x9b\xa0\xff\x1b[D");
+    std::vector<pressione> tutti;
+    while (auto p = lettore.prossimo())
+        tutti.push_back(*p);
+    EXPECT_EQ(tutti, (std::vector<pressione>{car("p"), car("e"), car("r"), car("c"), car("h"), car("\xe9"), car("\xa0"),
+                                             car("\xff"), sinistra}));
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tabella.hpp"
 #include "testo.hpp"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 struct parola_visibile : tabella::riga {
     std::string parola;
@@ -109,6 +113,118 @@ TEST(controls, are_c0_del_and_c1_only)
         EXPECT_TRUE(di_controllo(codice)) << static_cast<unsigned long>(codice);
     for (const char32_t codice : {char32_t{0x20}, char32_t{U'~'}, char32_t{0xA0}, char32_t{U'é'}, char32_t{0x2028}})
         EXPECT_FALSE(di_controllo(codice)) << static_cast<unsigned long>(codice);
+}
+
+// The user-perceived characters of a text, cut at each boundary going forwards.
+std::vector<std::string_view> grafemi(std::string_view testo, codifica c = codifica::utf8)
+{
+    std::vector<std::string_view> tutti;
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = grafema_dopo(testo, i, c);
+        tutti.push_back(testo.substr(i, fine - i));
+        i = fine;
+    }
+    return tutti;
+}
+
+// The same, going backwards from the end.
+std::vector<std::string_view> grafemi_all_indietro(std::string_view testo, codifica c = codifica::utf8)
+{
+    std::vector<std::string_view> tutti;
+    for (std::size_t i = testo.size(); i > 0;) {
+        const std::size_t inizio = grafema_prima(testo, i, c);
+        tutti.insert(tutti.begin(), testo.substr(inizio, i - inizio));
+        i = inizio;
+    }
+    return tutti;
+}
+
+// Where the boundaries are, byte by byte.
+std::vector<std::string_view> grafemi_dai_confini(std::string_view testo)
+{
+    std::vector<std::string_view> tutti;
+    std::size_t inizio = 0;
+    for (std::size_t i = 1; i <= testo.size(); ++i) {
+        if (confine_di_grafema(testo, i)) {
+            tutti.push_back(testo.substr(inizio, i - inizio));
+            inizio = i;
+        }
+    }
+    return tutti;
+}
+
+// Unicode's own cases (GraphemeBreakTest.txt), each text as its characters.
+const std::vector<std::vector<std::string_view>> casi_di_unicode = {
+#include "casi_dei_grafemi.inc"
+};
+
+TEST(user_perceived_characters, are_cut_as_unicode_cuts_them_forwards_backwards_and_at_each_byte)
+{
+    ASSERT_EQ(casi_di_unicode.size(), 602u);
+    for (const auto& attesi : casi_di_unicode) {
+        std::string testo;
+        for (const auto grafema : attesi)
+            testo += grafema;
+        EXPECT_EQ(grafemi(testo), attesi);
+        EXPECT_EQ(grafemi_all_indietro(testo), attesi);
+        EXPECT_EQ(grafemi_dai_confini(testo), attesi);
+    }
+}
+
+struct caso_grafemi : tabella::riga {
+    std::vector<std::string_view> grafemi;
+    int colonne;
+};
+
+class characters_of_several_code_points : public testing::TestWithParam<caso_grafemi> {};
+
+TEST_P(characters_of_several_code_points, are_one_character_of_their_columns)
+{
+    std::string testo;
+    for (const auto grafema : GetParam().grafemi)
+        testo += grafema;
+    EXPECT_EQ(grafemi(testo), GetParam().grafemi);
+    EXPECT_EQ(grafemi_all_indietro(testo), GetParam().grafemi);
+    EXPECT_EQ(colonne(testo), GetParam().colonne);
+}
+
+// The columns are the terminal's, one code point at a time: a skin tone
+// takes two more, a flag is two letters of one column each.
+INSTANTIATE_TEST_SUITE_P(
+    examples, characters_of_several_code_points,
+    testing::Values(caso_grafemi{{"letter_and_accents"}, {"a", "e\u0301\u0323", "b"}, 3},
+                    caso_grafemi{{"emoji_with_a_skin_tone"}, {"a", "👍🏽", "b"}, 6},
+                    caso_grafemi{{"flags"}, {"🇮🇹", "🇫🇷", "🇮"}, 5},
+                    caso_grafemi{{"family_joined_by_zwj"}, {"👨\u200d👩\u200d👧", "x"}, 7},
+                    caso_grafemi{{"zwj_after_a_letter_joins_nothing_after_it"}, {"a\u200d", "👩"}, 3},
+                    caso_grafemi{{"hangul_syllable_typed_as_jamo"}, {"\u1112\u1161\u11ab", "\uac00"}, 4},
+                    caso_grafemi{{"emoji_as_text_then_as_emoji"}, {"\u2764", "\u2764\ufe0f"}, 2},
+                    caso_grafemi{{"mark_with_nothing_before_it_takes_a_blank"}, {"\u0301", "a"}, 2},
+                    caso_grafemi{{"lone_zwj"}, {"\u200d"}, 1}, caso_grafemi{{"wide_and_narrow"}, {"日", "本", "x"}, 5},
+                    caso_grafemi{{"bytes_that_are_not_utf8_stand_alone"}, {"\xff", "\x80", "a"}, 3}),
+    testing::PrintToStringParamName());
+
+TEST(one_byte_per_character, each_byte_is_a_character_of_one_column)
+{
+    const std::string_view latino = "perch\xe9 \xe0";
+    EXPECT_EQ(grafemi(latino, codifica::un_byte).size(), latino.size());
+    EXPECT_EQ(grafemi_all_indietro(latino, codifica::un_byte).size(), latino.size());
+    EXPECT_EQ(colonne(latino, codifica::un_byte), 8);
+    EXPECT_FALSE(senza_base("\xe9", codifica::un_byte));
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const bool lettera = (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
+        EXPECT_EQ(stampabile_in_un_byte(static_cast<unsigned char>(byte)), lettera) << byte;
+    }
+}
+
+TEST(drawing_a_text, puts_a_blank_under_a_character_without_a_base)
+{
+    std::string disegno;
+    aggiungi_come_si_disegna(disegno, "\u0301ab\u200b\u0301e\u0301");
+    EXPECT_EQ(disegno, " \u0301ab \u200b \u0301e\u0301");
+    disegno.clear();
+    aggiungi_come_si_disegna(disegno, "\xe9\xe0", codifica::un_byte);
+    EXPECT_EQ(disegno, "\xe9\xe0");
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+#include "vista_della_riga.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The cursor moved, as an escape sequence: ESC [ n and the direction's letter.
+void sposta(std::string& disegno, long righe_o_colonne, char direzione)
+{
+    if (righe_o_colonne <= 0)
+        return;
+    disegno.append("\x1b[").append(std::to_string(righe_o_colonne)).push_back(direzione);
+}
+
+// To this column of the cursor's row.
+void alla_colonna(std::string& disegno, int colonna)
+{
+    disegno.push_back('\r');
+    sposta(disegno, colonna, 'C');
+}
+
+constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
+constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
+
+// Less room than this after the prompt, and the line gets a row of its own.
+constexpr int spazio_minimo = 8;
+constexpr int tabulazione = 8;
+
+// Where a resize leaves the cursor, for one way of taking it: how many rows
+// below where the prompt starts, and at which column.
+struct dopo_il_cambio {
+    long sotto_la_richiesta;
+    long colonna;
+};
+
+long righe_per(long celle, long colonne)
+{
+    return std::max(1L, (celle + colonne - 1) / colonne);
+}
+
+} // namespace
+
+vista_della_riga::vista_della_riga(std::string richiesta, int colonne_del_terminale, codifica caratteri)
+    : richiesta_(std::move(richiesta)), caratteri_(caratteri)
+{
+    disponi(colonne_del_terminale);
+    colonna_ = inizio_;
+}
+
+// Where the prompt ends, written from the start of a row as the terminal
+// lays it out: tabs to the next stop but never past the last column, and
+// a character that does not fit in what is left of a row wraps whole to
+// the next. A column equal to the width is a wrap still pending.
+void vista_della_riga::disponi(int colonne_del_terminale)
+{
+    larghezza_ = std::max(1, colonne_del_terminale);
+    righe_della_richiesta_ = 0;
+    scritte_nell_ultima_ = 0;
+    ultima_riga_ = 0;
+    int colonna = 0;
+    for (std::size_t i = 0; i < richiesta_.size();) {
+        const std::size_t inizio = i;
+        const carattere c = caratteri_ == codifica::utf8
+                                ? primo_carattere(std::string_view(richiesta_).substr(i))
+                                : carattere{1, static_cast<unsigned char>(richiesta_[i]), true};
+        i += c.byte;
+        if (c.codice == '\t') {
+            if (colonna < larghezza_ - 1)
+                colonna = std::min((colonna / tabulazione + 1) * tabulazione, larghezza_ - 1);
+            continue;
+        }
+        if (c.valido && di_controllo(c.codice))
+            continue;
+        const int larga = !c.valido || caratteri_ == codifica::un_byte ? 1 : colonne(c.codice);
+        if (colonna + larga > larghezza_) {
+            ++righe_della_richiesta_;
+            colonna = 0;
+            scritte_nell_ultima_ = 0;
+            ultima_riga_ = inizio;
+        }
+        colonna += larga;
+        scritte_nell_ultima_ = colonna;
+    }
+    riga_propria_ = colonna > 0 && larghezza_ - 1 - colonna < spazio_minimo;
+    inizio_ = riga_propria_ ? 0 : colonna;
+}
+
+int vista_della_riga::spazio() const
+{
+    return std::max(1, larghezza_ - 1 - inizio_);
+}
+
+std::string vista_della_riga::inizia() const
+{
+    return riga_propria_ ? "\n" : "";
+}
+
+// Which part of what the line shows fits the room after the prompt, with
+// the cursor in sight, scrolling no more than it takes.
+void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
+{
+    const std::string_view testo = contenuto.testo;
+    const std::size_t cursore = contenuto.cursore;
+    const auto tra = [&](std::size_t da, std::size_t a) { return colonne(testo.substr(da, a - da), caratteri_); };
+    const auto dopo = [&](std::size_t i) { return grafema_dopo(testo, i, caratteri_); };
+
+    // Where it was scrolled to may be past the end, or inside a character,
+    // once what is shown has changed.
+    primo_ = std::min(primo_, cursore);
+    if (!confine_di_grafema(testo, primo_, caratteri_))
+        primo_ = grafema_prima(testo, primo_, caratteri_);
+    const int sotto_il_cursore = std::max(1, tra(cursore, dopo(cursore)));
+    for (int fino_al_cursore = tra(primo_, cursore);
+         primo_ < cursore && fino_al_cursore + sotto_il_cursore > spazio();) {
+        fino_al_cursore -= tra(primo_, dopo(primo_));
+        primo_ = dopo(primo_);
+    }
+    // And no room wasted at the end while the start is out of sight (after
+    // a deletion, or on a wider terminal).
+    for (int fino_alla_fine = tra(primo_, testo.size()); primo_ > 0;) {
+        const std::size_t prima = grafema_prima(testo, primo_, caratteri_);
+        const int larga = tra(prima, primo_);
+        if (fino_alla_fine + larga + 1 > spazio())
+            break;
+        fino_alla_fine += larga;
+        primo_ = prima;
+    }
+
+    std::size_t ultimo = primo_;
+    for (int usate = 0; ultimo < testo.size();) {
+        usate += tra(ultimo, dopo(ultimo));
+        if (usate > spazio())
+            break;
+        ultimo = dopo(ultimo);
+    }
+    mostrato_ = testo.substr(primo_, ultimo - primo_);
+    colonna_ = inizio_ + tra(primo_, cursore);
+}
+
+std::string vista_della_riga::disegna_la_riga()
+{
+    std::string disegno;
+    alla_colonna(disegno, inizio_);
+    disegno.append(cancella_il_resto_della_riga);
+    aggiungi_come_si_disegna(disegno, mostrato_, caratteri_);
+    alla_colonna(disegno, colonna_);
+    return disegno;
+}
+
+std::string vista_della_riga::aggiorna(const riga_in_modifica& riga)
+{
+    const std::string prima = mostrato_;
+    const int colonna_prima = colonna_;
+    scorri(riga.da_mostrare());
+    if (mostrato_ == prima && colonna_ == colonna_prima)
+        return "";
+    return disegna_la_riga();
+}
+
+std::string vista_della_riga::concludi(const riga_in_modifica& riga)
+{
+    std::string disegno;
+    alla_colonna(disegno, inizio_);
+    disegno.append(cancella_il_resto_della_riga);
+    aggiungi_come_si_disegna(disegno, riga.testo(), caratteri_);
+    disegno.push_back('\n');
+    return disegno;
+}
+
+std::string vista_della_riga::ridisegna(const riga_in_modifica& riga)
+{
+    std::string disegno = "\r";
+    disegno.append(cancella_il_resto_della_riga);
+    if (!riga_propria_)
+        disegno.append(richiesta_.substr(ultima_riga_));
+    scorri(riga.da_mostrare());
+    return disegno.append(disegna_la_riga());
+}
+
+std::string vista_della_riga::dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale)
+{
+    std::string disegno = "\r";
+    disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
+    disponi(colonne_del_terminale);
+    scorri(riga.da_mostrare());
+    return disegno.append(inizia()).append(disegna_la_riga());
+}
+
+// The cursor's cell in the rows that the terminal wraps into one: from
+// where the prompt starts, or from the start of the line's own row.
+long vista_della_riga::cella_del_cursore() const
+{
+    return (riga_propria_ ? 0L : long{righe_della_richiesta_} * larghezza_) + colonna_;
+}
+
+// The cells written in those rows, up to the last.
+long vista_della_riga::celle_scritte() const
+{
+    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_);
+    if (riga_propria_)
+        return riga;
+    return long{righe_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, riga);
+}
+
+std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                                        std::optional<int> colonna_del_cursore)
+{
+    const long colonne = std::max(1, colonne_del_terminale);
+    const long cella = cella_del_cursore();
+    const long scritte = celle_scritte();
+    // The prompt's own rows above the line's, where the line has a row of its own.
+    const long celle_della_richiesta = long{righe_della_richiesta_} * larghezza_ + scritte_nell_ultima_;
+    const long sopra_riavvolte = riga_propria_ ? righe_per(celle_della_richiesta, colonne) : 0;
+    const long sopra_ferme = riga_propria_ ? righe_della_richiesta_ + 1 : 0;
+
+    const long in_tmux = std::min(cella, scritte);
+    const bool a_capo_in_sospeso = in_tmux == scritte && scritte > 0 && scritte % colonne == 0;
+    const std::array<dopo_il_cambio, 3> modi = {{
+        {sopra_riavvolte + cella / colonne, cella % colonne}, // screen
+        {sopra_riavvolte + in_tmux / colonne - (a_capo_in_sospeso ? 1 : 0),
+         a_capo_in_sospeso ? colonne : in_tmux % colonne},                         // tmux
+        {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, colonne - 1)}, // xterm
+    }};
+    std::optional<long> su;
+    for (const auto& modo : modi) {
+        const bool come_risponde = colonna_del_cursore && modo.colonna == *colonna_del_cursore;
+        if (come_risponde)
+            su = std::min(su.value_or(modo.sotto_la_richiesta), modo.sotto_la_richiesta);
+    }
+    if (!su) {
+        const std::size_t quanti = colonna_del_cursore ? modi.size() : 2; // no answer: the two that rewrap
+        for (std::size_t i = 0; i < quanti; ++i)
+            su = std::min(su.value_or(modi.at(i).sotto_la_richiesta), modi.at(i).sotto_la_richiesta);
+    }
+
+    std::string disegno;
+    sposta(disegno, *su, 'A');
+    disegno.push_back('\r');
+    disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
+    disponi(static_cast<int>(colonne));
+    scorri(riga.da_mostrare());
+    return disegno.append(inizia()).append(disegna_la_riga());
+}

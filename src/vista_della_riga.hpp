@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "riga.hpp"
+#include "testo.hpp"
+
+// How the line being typed is drawn on the terminal's screen: after the
+// prompt, on the row where the prompt ends, and on that row only. A line
+// longer than the room left there scrolls sideways to keep the cursor in
+// sight, so it never wraps, and the last column stays free, so the
+// terminal never has a wrap pending. Where the prompt leaves too little
+// room, the line gets a row of its own below it. What stands there is what
+// the line editor shows (riga_in_modifica::da_mostrare()): the line, or a
+// search, a list's chosen line, a question. Nothing here touches the
+// terminal: each call returns what to write to it.
+//
+// The escape sequences written are the cursor's moves, ESC [ n A (up) and
+// ESC [ n C (right), and the erasures ESC [ K (to the row's end) and
+// ESC [ J (to the screen's end); besides them, CR and LF.
+class vista_della_riga {
+public:
+    // The prompt is the text the program has written on the current row
+    // of the screen, since its last line break.
+    vista_della_riga(std::string richiesta, int colonne_del_terminale, codifica caratteri = codifica::utf8);
+
+    // First, before any key.
+    std::string inizia() const;
+    // The row drawn again for what the line shows now; nothing when that
+    // is what the row shows already.
+    std::string aggiorna(const riga_in_modifica& riga);
+    // On Enter: the whole line, unscrolled, then a line break.
+    std::string concludi(const riga_in_modifica& riga);
+    // Ctrl-L: the row drawn again from its start, with what the prompt
+    // shows on it, for a row that something else wrote over.
+    std::string ridisegna(const riga_in_modifica& riga);
+    // The prompt and the line drawn again where the cursor is now, on a
+    // row the shell left empty after the job was stopped and resumed.
+    std::string dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale);
+
+    // How terminals take a change of width, for the prompt's and the
+    // line's rows, with the cursor on the line:
+    // - xterm and the Linux console keep each row where it was, cut to the
+    //   new width, and the cursor on its row, in the last column when it
+    //   was past it;
+    // - GNU screen rewraps the rows that wrapped into one to the new width,
+    //   and the cursor with the cell it was on, also past the row's text;
+    //   one past the last column is the start of the next row;
+    // - tmux rewraps the same way, but a cursor past the text of its row
+    //   goes back to the text's end, and at the end of a row that the text
+    //   fills to the last column it stays there, with a wrap pending (its
+    //   answer to ESC [6n is then the column after the last).
+    // The prompt and the line are drawn again for the new width from where
+    // the prompt now starts. Where the terminal said which column the
+    // cursor is at now (from 0), the behaviour that puts it there is the
+    // one taken; where two do, or none does, the one that puts the prompt's
+    // start nearer, so that no row above the prompt is ever written over.
+    // With no answer, the terminal is taken to rewrap, as most do.
+    std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                          std::optional<int> colonna_del_cursore = {});
+
+    // As last drawn: the part of what the line shows and where it starts
+    // in it, the column it starts at, the cursor's column, and the
+    // terminal's width.
+    std::string_view mostrato() const { return mostrato_; }
+    std::size_t primo() const { return primo_; } // the byte of the line it starts at
+    int inizio() const { return inizio_; }
+    int colonna() const { return colonna_; }
+    int larghezza() const { return larghezza_; }
+    bool riga_propria() const { return riga_propria_; }
+
+private:
+    void disponi(int colonne_del_terminale);
+    void scorri(const contenuto_della_riga& contenuto);
+    std::string disegna_la_riga();
+    int spazio() const;
+    long cella_del_cursore() const;
+    long celle_scritte() const;
+
+    std::string richiesta_;
+    codifica caratteri_;
+    int larghezza_ = 0;
+    int righe_della_richiesta_ = 0; // rows the prompt fills above the one it ends on
+    int scritte_nell_ultima_ = 0;   // the columns up to the prompt's last written cell, on its last row
+    std::size_t ultima_riga_ = 0;   // the byte of the prompt where its last row starts
+    int inizio_ = 0;                // the column where the line starts
+    bool riga_propria_ = false;     // the line starts on the row below the prompt
+    std::size_t primo_ = 0;         // the first byte of what is shown
+    int colonna_ = 0;               // the cursor's column
+    std::string mostrato_;          // what the line's row shows after inizio_
+};
