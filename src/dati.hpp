@@ -37,10 +37,12 @@ class elenco {
 public:
     explicit elenco(std::pmr::memory_resource* memoria = std::pmr::get_default_resource()) : blocchi_(memoria) {}
 
-    // A person added as its words are read: the bytes of each word in the
-    // pieces they come in, then the word's end; after the three words, the
-    // person's end. A person whose first name is empty is not kept: the
-    // input ended before it, and its other words are empty too.
+    // A person added as its words are read (see carica): the bytes of each
+    // word in the pieces they come in, then the word's end; after the three
+    // words, the person's end. A person whose first name is empty is not
+    // kept: the input ended before it, and its other words are empty too.
+
+    // More bytes of the word being added, straight into the last block.
     void aggiungi(std::string_view pezzo)
     {
         if (pezzo.empty() || scartata_)
@@ -53,6 +55,8 @@ public:
         }
         parola_vuota_ = false;
     }
+
+    // The word's end: its line break.
     void fine_parola()
     {
         if (parole_ == 0 && parola_vuota_)
@@ -65,6 +69,8 @@ public:
         ++parole_;
         parola_vuota_ = true;
     }
+
+    // The person's end, after its three words.
     void fine_persona()
     {
         if (!scartata_)
@@ -86,10 +92,11 @@ public:
     // Calls fai(nome, cognome, mestiere) for each person, in order.
     template <typename funzione> void per_ciascuna(funzione&& fai) const
     {
-        // Each of the person's words, in one piece or in several.
+        // Each of the person's three words: in one piece, as nearly always,
+        // or in one for each block it runs through.
         std::array<std::string_view, 3> intere;
         std::array<std::vector<std::string_view>, 3> a_pezzi;
-        std::array<parola, 3> parole;
+        std::array<parola, 3> parole; // what fai gets: the one or the other
         std::size_t campo = 0;
         for (std::size_t i = 0; i < blocchi_.size(); ++i) {
             std::string_view blocco(blocchi_[i].get(), i + 1 < blocchi_.size() ? dimensione_del_blocco : usati_);
