@@ -1,24 +1,37 @@
 #include "dati.hpp"
 
 #include <algorithm>
-
-namespace {
-
-// Large enough that a million persons take a few dozen blocks, small enough
-// that a short list stays small.
-constexpr std::size_t dimensione_del_blocco = std::size_t{1} << 20;
-
-} // namespace
+#include <utility>
 
 void elenco::aggiungi(const dati& persona)
 {
-    const std::size_t serve = persona.nome.size() + persona.cognome.size() + persona.mestiere.size() + 3;
-    if (blocchi_.empty() || blocchi_.back().capacity() - blocchi_.back().size() < serve)
-        blocchi_.emplace_back().reserve(std::max(serve, dimensione_del_blocco));
-    auto& blocco = blocchi_.back();
     for (const std::string* campo : {&persona.nome, &persona.cognome, &persona.mestiere}) {
-        blocco.append(*campo);
-        blocco.push_back(separatore);
+        aggiungi(*campo);
+        fine_parola();
     }
-    ++quante_;
+    fine_persona();
+}
+
+void elenco::scrivi_a_cavallo(std::string_view testo)
+{
+    for (;;) {
+        const std::size_t qui = std::min(testo.size(), libero());
+        if (qui > 0) {
+            std::copy_n(testo.data(), qui, blocchi_.back().get() + usati_);
+            usati_ += qui;
+            testo.remove_prefix(qui);
+        }
+        if (testo.empty())
+            return;
+        nuovo_blocco();
+    }
+}
+
+void elenco::nuovo_blocco()
+{
+    auto* const memoria = blocchi_.get_allocator().resource();
+    std::unique_ptr<char[], restituisci> nuovo(
+        static_cast<char*>(memoria->allocate(dimensione_del_blocco, 1)), restituisci{memoria});
+    blocchi_.push_back(std::move(nuovo));
+    usati_ = 0;
 }

@@ -1,13 +1,16 @@
 #include "screens.hpp"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
+#include <initializer_list>
 #include <iostream>
 #include <locale>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "buffer.hpp"
 #include "console.hpp"
+#include "parole.hpp"
 #include "testo.hpp"
 
 namespace {
@@ -24,13 +27,126 @@ void scarta_resto_della_parola()
     }
 }
 
-// A person's number in plain decimal, without a trip through the stream's locale.
-void aggiungi_numero(std::string& testo, std::int32_t numero)
+// Writes straight into the stream's buffer, where it has room: the screens'
+// texts and the words need nothing of what an insertion adds (padding, a
+// locale), and with a million persons every insertion counts.
+void scrivi(std::streambuf& uscita, std::string_view testo)
 {
-    std::array<char, 12> cifre;
-    auto* const fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), numero).ptr;
-    testo.append(cifre.data(), fine);
+    const std::span<char> libero = dentro_il_buffer::libero(uscita);
+    if (testo.size() > libero.size()) {
+        uscita.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+        return;
+    }
+    std::copy(testo.begin(), testo.end(), libero.begin());
+    dentro_il_buffer::scritti(uscita, testo.size());
 }
+
+// Texts one after the other: where the stream's buffer has room for all of
+// them, straight into it in one go.
+void scrivi_insieme(std::streambuf& uscita, std::initializer_list<std::string_view> testi)
+{
+    std::size_t tutti = 0;
+    for (std::string_view testo : testi)
+        tutti += testo.size();
+    const std::span<char> libero = dentro_il_buffer::libero(uscita);
+    if (tutti > libero.size()) {
+        for (std::string_view testo : testi)
+            scrivi(uscita, testo);
+        return;
+    }
+    char* dove = libero.data();
+    for (std::string_view testo : testi)
+        dove = std::copy(testo.begin(), testo.end(), dove);
+    dentro_il_buffer::scritti(uscita, tutti);
+}
+
+// A screen's text with a person's number in plain decimal inside, counted up
+// from 1 in place: going to the next number changes its last digits where
+// they stand, so neither the number nor the text around it is put together
+// afresh for each person.
+class testo_numerato {
+public:
+    testo_numerato(std::string_view prima, std::string_view dopo)
+        : testo_(std::string(prima) + "1" + std::string(dopo)), inizio_(prima.size()), fine_(prima.size() + 1)
+    {
+    }
+
+    std::string_view testo() const { return testo_; }
+
+    void avanza()
+    {
+        std::size_t i = fine_;
+        while (i > inizio_ && testo_[i - 1] == '9')
+            testo_[--i] = '0';
+        if (i > inizio_) {
+            ++testo_[i - 1];
+            return;
+        }
+        testo_.insert(inizio_, 1, '1'); // 9 to 10, 99 to 100...
+        ++fine_;
+    }
+
+private:
+    std::string testo_;
+    std::size_t inizio_; // where the number starts in the text
+    std::size_t fine_;   // and where it ends
+};
+
+bool intera(elenco::parola parola)
+{
+    return parola.size() == 1;
+}
+
+// Where a stretch of a word can end without cutting a UTF-8 character that
+// runs past it: before that character, if there is one. A character takes at
+// most four bytes, so only the last three can start one.
+std::size_t senza_caratteri_tagliati(std::string_view tratto)
+{
+    for (std::size_t indietro = 1; indietro <= std::min<std::size_t>(3, tratto.size()); ++indietro) {
+        const auto byte = static_cast<unsigned char>(tratto[tratto.size() - indietro]);
+        if (!di_continuazione(byte))
+            return byte_del_carattere(byte) > indietro ? tratto.size() - indietro : tratto.size();
+    }
+    return tratto.size();
+}
+
+// Words in their visible form (testo.hpp), a stretch at a time: a long word
+// is never copied whole, and a character never shown cut in two.
+class in_forma_visibile {
+public:
+    in_forma_visibile(std::streambuf& uscita, bool utf8) : uscita_(uscita), utf8_(utf8) {}
+
+    void mostra(elenco::parola parola)
+    {
+        for (std::string_view pezzo : parola) {
+            while (!pezzo.empty()) {
+                const std::size_t qui = std::min(pezzo.size(), lunghezza - tratto_.size());
+                tratto_.append(pezzo.substr(0, qui));
+                pezzo.remove_prefix(qui);
+                if (tratto_.size() == lunghezza)
+                    mostra_tratto(utf8_ ? senza_caratteri_tagliati(tratto_) : tratto_.size());
+            }
+        }
+        mostra_tratto(tratto_.size());
+    }
+
+private:
+    // The first bytes of the stretch.
+    void mostra_tratto(std::size_t quanti)
+    {
+        visibile_.clear();
+        aggiungi_visibile(visibile_, std::string_view(tratto_).substr(0, quanti), utf8_);
+        scrivi(uscita_, visibile_);
+        tratto_.erase(0, quanti);
+    }
+
+    static constexpr std::size_t lunghezza = 4096;
+
+    std::streambuf& uscita_;
+    bool utf8_;
+    std::string tratto_;   // the next stretch of the word
+    std::string visibile_; // a stretch in its visible form
+};
 
 } // namespace
 
@@ -64,18 +180,22 @@ void carica(elenco& persone, std::int32_t numero)
 {
     titolo();
     std::cout << "\n\tCaricamento dei dati : \n\n";
-    for (std::int32_t i = 0; i < numero; ++i) {
-        dati persona;
-        std::cout << "\n\tNominativo n. " << i + 1 << "\n\tnome : ";
-        std::cin >> persona.nome;
-        std::cout << "\tcognome : ";
-        std::cin >> persona.cognome;
-        std::cout << "\tmestiere : ";
-        std::cin >> persona.mestiere;
-        // Once standard input has ended every later field stays empty, so
-        // only persons with at least a first name need to be kept.
-        if (!persona.nome.empty())
-            persone.aggiungi(persona);
+    std::streambuf& uscita = *std::cout.rdbuf();
+    testo_numerato nominativo("\n\tNominativo n. ", "\n\tnome : ");
+    for (std::int32_t i = 0; i < numero; ++i, nominativo.avanza()) {
+        // Each answer goes from standard input straight into the list.
+        scrivi(uscita, nominativo.testo());
+        leggi_parola(std::cin, persone);
+        persone.fine_parola();
+        scrivi(uscita, "\tcognome : ");
+        leggi_parola(std::cin, persone);
+        persone.fine_parola();
+        scrivi(uscita, "\tmestiere : ");
+        leggi_parola(std::cin, persone);
+        persone.fine_parola();
+        // Once standard input has ended every later field stays empty: a
+        // person without a first name is not kept.
+        persone.fine_persona();
     }
     std::cout << "\n\tDati caricati!!";
     attendi_tasto();
@@ -85,29 +205,38 @@ void visualizza(const elenco& persone, std::int32_t numero)
 {
     titolo();
     std::cout << "\n\tVisualizzazione dei dati : \n\n";
-    // Each person's block is put together here and written in one go:
-    // with a million persons, every separate insertion counts.
-    std::string blocco;
-    std::int32_t mostrate = 0;
+    std::streambuf& uscita = *std::cout.rdbuf();
     // Words read from a file may hold anything: on a screen, their
     // controls are shown, never obeyed; a transcript keeps every byte.
+    // Either way a word goes out in the pieces the list keeps it in.
     const schermo su_schermo = schermo_delle_parole();
-    const auto aggiungi_parola = [&](std::string_view parola) {
-        if (su_schermo == schermo::nessuno)
-            blocco.append(parola);
-        else
-            aggiungi_visibile(blocco, parola, su_schermo == schermo::utf8);
+    in_forma_visibile visibili(uscita, su_schermo == schermo::utf8);
+    const auto scrivi_parola = [&](elenco::parola parola) {
+        if (su_schermo != schermo::nessuno) {
+            visibili.mostra(parola);
+            return;
+        }
+        for (std::string_view pezzo : parola)
+            scrivi(uscita, pezzo);
     };
-    const auto mostra = [&](std::string_view nome, std::string_view cognome, std::string_view mestiere) {
-        blocco.assign("\n\n\tNominativo n. ");
-        aggiungi_numero(blocco, ++mostrate);
-        blocco.append("\n\tNome : ");
-        aggiungi_parola(nome);
-        blocco.append("\n\tCognome : ");
-        aggiungi_parola(cognome);
-        blocco.append("\n\tMestiere : ");
-        aggiungi_parola(mestiere);
-        std::cout << blocco;
+    std::int32_t mostrate = 0;
+    testo_numerato nominativo("\n\n\tNominativo n. ", "\n\tNome : ");
+    const auto mostra = [&](elenco::parola nome, elenco::parola cognome, elenco::parola mestiere) {
+        // In a transcript, with each word in one piece as nearly always, the
+        // person's block is written in one go.
+        if (su_schermo == schermo::nessuno && intera(nome) && intera(cognome) && intera(mestiere)) {
+            scrivi_insieme(
+                uscita, {nominativo.testo(), nome[0], "\n\tCognome : ", cognome[0], "\n\tMestiere : ", mestiere[0]});
+        } else {
+            scrivi(uscita, nominativo.testo());
+            scrivi_parola(nome);
+            scrivi(uscita, "\n\tCognome : ");
+            scrivi_parola(cognome);
+            scrivi(uscita, "\n\tMestiere : ");
+            scrivi_parola(mestiere);
+        }
+        nominativo.avanza();
+        ++mostrate;
     };
     persone.per_ciascuna(mostra);
     // The persons whose words never came, with their fields empty.

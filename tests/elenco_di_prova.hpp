@@ -10,9 +10,15 @@
 // The persons a list keeps, read back as records.
 inline std::vector<dati> tutte(const elenco& persone)
 {
+    const auto intera = [](elenco::parola parola) {
+        std::string tutta;
+        for (std::string_view pezzo : parola)
+            tutta += pezzo;
+        return tutta;
+    };
     std::vector<dati> lette;
-    persone.per_ciascuna([&](std::string_view nome, std::string_view cognome, std::string_view mestiere) {
-        lette.push_back({std::string(nome), std::string(cognome), std::string(mestiere)});
+    persone.per_ciascuna([&](elenco::parola nome, elenco::parola cognome, elenco::parola mestiere) {
+        lette.push_back({intera(nome), intera(cognome), intera(mestiere)});
     });
     return lette;
 }

@@ -162,6 +162,20 @@ TEST(pipes, memory_running_out_for_what_was_typed_ends_with_status_3)
     EXPECT_EQ(run.errore, "nominativi: memoria esaurita, i dati inseriti non possono essere conservati\n");
 }
 
+// A word that can be stored can be listed: the listing needs no second
+// whole copy of it. The limit leaves room for the word once (it takes some
+// 230 MiB to store, with the program and its growing memory), not twice.
+TEST(pipes, a_word_that_fills_the_memory_once_is_listed)
+{
+    if (!memoria_misurabile())
+        GTEST_SKIP() << "a sanitizer or launcher reserves more address space than the limit leaves";
+    const std::string enorme(200 << 20, 'w');
+    const auto run = esegui("2\n" + enorme + " b c d e f\n", {.limite_memoria = rlim_t{320} << 20});
+    EXPECT_EQ(run.stato, 1);
+    EXPECT_EQ(run.errore, "");
+    EXPECT_TRUE(stesso_testo(run.uscita, testi::trascrizione(0, {{enorme, "b", "c"}, {"d", "e", "f"}})));
+}
+
 // The same answers, once all waiting in the pipe and once each written only
 // after its prompt has been read, must give the same transcript: output is
 // held back while answers are waiting, yet every prompt is out before a read

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory_resource>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_carica{{"input_ended_before_a_million_persons"}, "", 1'000'000, {}, ""}),
     testing::PrintToStringParamName());
 
+// A word too large to hold stops the entry screen: the list's memory
+// running out reaches carica's caller, which ends the run, and no person is
+// kept short of a word.
+TEST(entry_screen, lets_memory_running_out_reach_its_caller)
+{
+    sessione s("Mario Rossi idraulico\nAnna Bianchi sarta\n");
+    std::cin.exceptions(std::ios::badbit);
+    elenco persone(std::pmr::null_memory_resource());
+    EXPECT_THROW(carica(persone, 2), std::bad_alloc);
+}
+
 struct caso_visualizza : tabella::riga {
     std::vector<dati> tenute;
     std::int32_t numero;
@@ -143,12 +156,18 @@ TEST_P(visualizza_casi, lists_every_person_of_the_count_numbered_from_one)
     schermo_del_doppio = caso.su;
     sessione s("");
     visualizza(elenco_di(caso.tenute), caso.numero);
-    EXPECT_EQ(s.uscita(), testi::schermo_della_visualizzazione(caso.mostrate, segni_del_doppio));
+    EXPECT_TRUE(stesso_testo(s.uscita(), testi::schermo_della_visualizzazione(caso.mostrate, segni_del_doppio)));
 }
 
 // Words read from a file may hold controls: a transcript keeps every byte,
 // a screen shows them instead of obeying them.
 const dati con_controlli = {"Ro\x1b[Assi", "Citt\xe0", "\xc2\x9b\x31J"};
+
+// A word of a few megabytes, which the list keeps in several blocks and a
+// screen gets a stretch at a time: characters of two and three bytes, a
+// control and a byte that is not UTF-8, seven bytes in all, so that the
+// places where the word is cut fall at every byte of them.
+const std::string lunga_mista = testi::ripetuto("\xe2\x82\xac\x1b\xff\xc3\xa8", 400'000);
 
 INSTANTIATE_TEST_SUITE_P(
     elenchi, visualizza_casi,
@@ -171,6 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {con_controlli},
                         1,
                         {{"Ro^[[Assi", "Citt\xe0", "\xc2\x9b\x31J"}},
+                        schermo::un_byte_per_carattere},
+        caso_visualizza{{"a_word_of_megabytes_kept_in_a_transcript"},
+                        {{"Ada", lunga_mista, "x"}, {"y", "z", "w"}},
+                        2,
+                        {{"Ada", lunga_mista, "x"}, {"y", "z", "w"}}},
+        caso_visualizza{{"a_word_of_megabytes_shown_whole_on_a_utf8_screen"},
+                        {{"Ada", lunga_mista, "x"}},
+                        1,
+                        {{"Ada", testi::ripetuto("\xe2\x82\xac^[<FF>\xc3\xa8", 400'000), "x"}},
+                        schermo::utf8},
+        caso_visualizza{{"a_word_of_megabytes_shown_whole_on_a_console_of_one_byte_per_character"},
+                        {{"Ada", lunga_mista, "x"}},
+                        1,
+                        {{"Ada", testi::ripetuto("\xe2\x82\xac^[\xff\xc3\xa8", 400'000), "x"}},
                         schermo::un_byte_per_carattere}),
     testing::PrintToStringParamName());
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <streambuf>
+#include <string_view>
+
+#include "buffer.hpp"
+
+// Reads one word from the stream exactly as `in >> parola` reads one into a
+// std::string under the classic locale, the only one this program's streams
+// have, with the stream's default settings (white space skipped, no field
+// width):
+// - white space is blank, \t, \n, \v, \f and \r; what comes first is skipped;
+// - the word is every byte up to the next white space, which is left unread,
+//   or up to the end of the input;
+// - reaching the end sets eofbit; taking no byte at all sets failbit;
+// - an exception on the way (memory running out for a word too large to
+//   hold) sets badbit, and goes on to the caller when the stream asks for
+//   exceptions on badbit.
+// The word's bytes go to dove.aggiungi(std::string_view) as they are found,
+// in one piece or more, never an empty one: the bytes that the stream buffer
+// has in hand are scanned together, so a word is put together nowhere but
+// where `dove` keeps it.
+template <typename destinazione> std::istream& leggi_parola(std::istream& in, destinazione& dove);
+
+// What leggi_parola is made of.
+namespace lettura {
+
+// White space as the classic locale's isspace has it.
+inline bool spazio(char byte)
+{
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// How many bytes at the start of the text are white space.
+inline std::size_t spazi_in_testa(std::string_view testo)
+{
+    std::size_t i = 0;
+    while (i < testo.size() && spazio(testo[i]))
+        ++i;
+    return i;
+}
+
+// How many bytes at the start of the text are not white space. Eight bytes
+// are looked at together for one below 0x21, as every white space byte is
+// and hardly any byte of a word; only where there is one, the bytes one by
+// one.
+inline std::size_t parola_in_testa(std::string_view testo)
+{
+    constexpr std::uint64_t uno_per_byte = 0x0101'0101'0101'0101;
+    std::size_t i = 0;
+    while (testo.size() - i >= sizeof(std::uint64_t)) {
+        std::uint64_t otto = 0;
+        std::memcpy(&otto, testo.data() + i, sizeof otto);
+        // The top bit of each byte below 0x21, and maybe of bytes after the
+        // first such (the test for a byte below n, for n up to 0x80).
+        const std::uint64_t bassi = (otto - uno_per_byte * 0x21) & ~otto & uno_per_byte * 0x80;
+        if (bassi == 0) {
+            i += sizeof otto;
+            continue;
+        }
+        if constexpr (std::endian::native != std::endian::little)
+            break;
+        // The lowest bit set is the first byte below 0x21 in memory.
+        i += static_cast<std::size_t>(std::countr_zero(bassi)) / 8;
+        if (spazio(testo[i]))
+            return i;
+        ++i;
+    }
+    while (i < testo.size() && !spazio(testo[i]))
+        ++i;
+    return i;
+}
+
+// For a stream buffer that hands its bytes over one at a time: takes the
+// byte c, which sgetc has just given, into the word, or skips it as white
+// space before the word. Returns true where the word has ended.
+template <typename destinazione>
+bool un_byte(std::streambuf& buffer, std::char_traits<char>::int_type c, destinazione& dove, bool& presa)
+{
+    const char byte = std::char_traits<char>::to_char_type(c);
+    if (spazio(byte) && presa)
+        return true;
+    if (!spazio(byte)) {
+        dove.aggiungi(std::string_view(&byte, 1));
+        presa = true;
+    }
+    buffer.sbumpc();
+    return false;
+}
+
+// Sets badbit without the std::ios::failure that setstate throws when the
+// stream asks for exceptions on badbit: the exception that made the stream
+// bad is the one to go on, as it does from >>.
+void segna_guasto(std::istream& in);
+
+} // namespace lettura
+
+template <typename destinazione> std::istream& leggi_parola(std::istream& in, destinazione& dove)
+{
+    using tratti = std::char_traits<char>;
+    std::ios::iostate stato = std::ios::goodbit;
+    bool presa = false; // a byte of the word: from then on, white space ends it
+    if (in.good()) {
+        try {
+            if (in.tie() != nullptr)
+                in.tie()->flush();
+            std::streambuf& buffer = *in.rdbuf();
+            for (;;) {
+                std::string_view pronti = dentro_il_buffer::da_leggere(buffer);
+                if (pronti.empty()) {
+                    const auto c = buffer.sgetc();
+                    if (tratti::eq_int_type(c, tratti::eof())) {
+                        stato |= std::ios::eofbit;
+                        break;
+                    }
+                    pronti = dentro_il_buffer::da_leggere(buffer);
+                    if (pronti.empty()) {
+                        if (lettura::un_byte(buffer, c, dove, presa))
+                            break;
+                        continue;
+                    }
+                }
+                // The white space before the word, then as much of the word as is in hand.
+                const std::size_t inizio = presa ? 0 : lettura::spazi_in_testa(pronti);
+                const std::size_t fine = inizio + lettura::parola_in_testa(pronti.substr(inizio));
+                if (fine > inizio) {
+                    dove.aggiungi(pronti.substr(inizio, fine - inizio));
+                    presa = true;
+                }
+                dentro_il_buffer::letti(buffer, fine);
+                if (fine < pronti.size())
+                    break;
+            }
+        } catch (...) {
+            lettura::segna_guasto(in);
+            if ((in.exceptions() & std::ios::badbit) != 0)
+                throw;
+        }
+    }
+    if (!presa)
+        stato |= std::ios::failbit;
+    if (stato != std::ios::goodbit)
+        in.setstate(stato);
+    return in;
+}
