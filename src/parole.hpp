@@ -93,6 +93,35 @@ bool un_byte(std::streambuf& buffer, std::char_traits<char>::int_type c, destina
     return false;
 }
 
+// What one look at the stream buffer came to.
+enum class passo { continua, finita, fine_dell_ingresso };
+
+// Takes what the stream buffer has in hand: the white space before the
+// word, then as much of the word as there is. A buffer that has nothing in
+// hand is asked for more; one that hands its bytes over one at a time gives
+// one byte.
+template <typename destinazione> passo un_passo(std::streambuf& buffer, destinazione& dove, bool& presa)
+{
+    using tratti = std::char_traits<char>;
+    std::string_view pronti = dentro_il_buffer::da_leggere(buffer);
+    if (pronti.empty()) {
+        const auto c = buffer.sgetc();
+        if (tratti::eq_int_type(c, tratti::eof()))
+            return passo::fine_dell_ingresso;
+        pronti = dentro_il_buffer::da_leggere(buffer);
+        if (pronti.empty())
+            return un_byte(buffer, c, dove, presa) ? passo::finita : passo::continua;
+    }
+    const std::size_t inizio = presa ? 0 : spazi_in_testa(pronti);
+    const std::size_t fine = inizio + parola_in_testa(pronti.substr(inizio));
+    if (fine > inizio) {
+        dove.aggiungi(pronti.substr(inizio, fine - inizio));
+        presa = true;
+    }
+    dentro_il_buffer::letti(buffer, fine);
+    return fine < pronti.size() ? passo::finita : passo::continua;
+}
+
 // Sets badbit without the std::ios::failure that setstate throws when the
 // stream asks for exceptions on badbit: the exception that made the stream
 // bad is the one to go on, as it does from >>.
@@ -102,40 +131,17 @@ void segna_guasto(std::istream& in);
 
 template <typename destinazione> std::istream& leggi_parola(std::istream& in, destinazione& dove)
 {
-    using tratti = std::char_traits<char>;
     std::ios::iostate stato = std::ios::goodbit;
     bool presa = false; // a byte of the word: from then on, white space ends it
     if (in.good()) {
         try {
             if (in.tie() != nullptr)
                 in.tie()->flush();
-            std::streambuf& buffer = *in.rdbuf();
-            for (;;) {
-                std::string_view pronti = dentro_il_buffer::da_leggere(buffer);
-                if (pronti.empty()) {
-                    const auto c = buffer.sgetc();
-                    if (tratti::eq_int_type(c, tratti::eof())) {
-                        stato |= std::ios::eofbit;
-                        break;
-                    }
-                    pronti = dentro_il_buffer::da_leggere(buffer);
-                    if (pronti.empty()) {
-                        if (lettura::un_byte(buffer, c, dove, presa))
-                            break;
-                        continue;
-                    }
-                }
-                // The white space before the word, then as much of the word as is in hand.
-                const std::size_t inizio = presa ? 0 : lettura::spazi_in_testa(pronti);
-                const std::size_t fine = inizio + lettura::parola_in_testa(pronti.substr(inizio));
-                if (fine > inizio) {
-                    dove.aggiungi(pronti.substr(inizio, fine - inizio));
-                    presa = true;
-                }
-                dentro_il_buffer::letti(buffer, fine);
-                if (fine < pronti.size())
-                    break;
-            }
+            lettura::passo fatto = lettura::passo::continua;
+            while (fatto == lettura::passo::continua)
+                fatto = lettura::un_passo(*in.rdbuf(), dove, presa);
+            if (fatto == lettura::passo::fine_dell_ingresso)
+                stato |= std::ios::eofbit;
         } catch (...) {
             lettura::segna_guasto(in);
             if ((in.exceptions() & std::ios::badbit) != 0)
