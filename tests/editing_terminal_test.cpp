@@ -64,11 +64,10 @@ protected:
         EXPECT_TRUE(t.mostrato().ends_with(
             con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n")))
             << t.mostrato();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     }
 
     in_terminale t;
-    const termios prima = t.impostazioni();
 };
 
 // Keys typed once the line editor reads after the text shown.
@@ -194,7 +193,7 @@ TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refus
     EXPECT_EQ(t.fine(), 2);
     EXPECT_EQ(t.mostrato(), con_cr_lf(con_le_risposte(
                                 testi::trascrizione_senza_numero(1, segni_del_terminale), {{testi::domanda, "abc"}})));
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // Typed before the program has shown anything, and pasted all at once:
@@ -227,7 +226,7 @@ TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
     t.leggi_fino_a("Mario Ro\r\x1b[51C"); // the cursor back by one, after the prompt's 42 columns
     manda(t, GetParam());
     EXPECT_EQ(t.fine(), 128 + GetParam().segnale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(interruzioni),
@@ -239,7 +238,6 @@ INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(in
 TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when_resumed)
 {
     in_terminale t({.sotto_una_shell = true});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::domanda));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("2 Mario Ro" + sinistra);
@@ -248,7 +246,7 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
         SCOPED_TRACE("stop number " + std::to_string(volta));
         t.premi(ctrl_z);
         t.attendi_che_si_fermi();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
         t.segnale(SIGCONT);
         t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K2 Mario Ro\r\x1b[51C");
         t.attendi_la_richiesta_di_un_tasto();
@@ -259,7 +257,7 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
     due_tasti_fino_alla_fine(t);
     EXPECT_TRUE(t.mostrato().ends_with(
         con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")));
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // After a resize the editor asks the terminal where the cursor is now, and

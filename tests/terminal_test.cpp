@@ -44,12 +44,11 @@ const std::string conteggio_sul_terminale = con_cr_lf(testi::schermo_della_quant
 TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_key)
 {
     in_terminale t({.ingresso_da = percorso()});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     due_tasti_fino_alla_fine(t);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // With the transcript going to a file, the keys still come from the terminal,
@@ -135,7 +134,6 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
     const auto& caso = GetParam();
     for (const bool alla_seconda_attesa : {false, true}) {
         in_terminale t;
-        const auto prima = t.impostazioni();
         t.leggi_fino_a(con_cr_lf(testi::domanda));
         t.premi("2\na b c d e f\n");
         t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
@@ -147,7 +145,7 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
         t.attendi_la_richiesta_di_un_tasto();
         manda(t, caso);
         EXPECT_EQ(t.fine(), 128 + caso.segnale);
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     }
 }
 
@@ -166,7 +164,6 @@ class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::Wit
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     for (const int volta : {1, 2}) {
@@ -176,7 +173,7 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
         else
             t.premi(GetParam().tasto);
         t.attendi_che_si_fermi();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 
         t.segnale(SIGCONT);
         t.attendi_la_richiesta_di_un_tasto();
@@ -184,7 +181,7 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
     }
     due_tasti_fino_alla_fine(t);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale) << "a key was echoed, or something else ended a wait";
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
@@ -216,7 +213,6 @@ TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
 {
     const auto& caso = GetParam();
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = caso.ignorati});
-    const auto prima = t.impostazioni();
     for (const auto fine_dello_schermo : {testi::fine_caricamento, testi::fine_visualizzazione}) {
         SCOPED_TRACE(fine_dello_schermo);
         t.leggi_fino_a(con_cr_lf(fine_dello_schermo));
@@ -227,7 +223,7 @@ TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
     }
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ignored_or_harmless, attesa_indisturbata, testing::ValuesIn(disturbi()),

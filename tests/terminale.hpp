@@ -56,7 +56,9 @@ public:
     // The exit status, or 128 + the signal that ended it.
     int fine();
 
+    // The terminal's settings now, and as they were before the program started.
     termios impostazioni() const;
+    const termios& impostazioni_iniziali() const { return iniziali_; }
     // What the program has open as the descriptor, if anything.
     std::optional<std::string> descrittore(int numero) const;
     int byte_non_letti() const; // typed at the terminal and never read
@@ -68,6 +70,7 @@ private:
     int padrone_ = -1;
     int schiavo_ = -1;
     pid_t pid_ = -1;
+    termios iniziali_{};
     std::string letto_;
 };
 
