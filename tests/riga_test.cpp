@@ -160,13 +160,12 @@ TEST_F(history, keeps_only_the_newest_lines)
     EXPECT_EQ(storia.back(), "riga " + std::to_string(righe_ricordate - 1));
 }
 
-// How the line shows after its prompt.
+// How the line shows after its prompt. The history is declared first, so
+// that it is built before the line that reads it.
 class drawing : public testing::Test {
 protected:
+    storia_delle_righe storia = {"Mario Rossi"}; // a line entered before
     riga_in_modifica riga{storia};
-
-private:
-    storia_delle_righe storia;
 };
 
 TEST_F(drawing, a_short_line_follows_its_prompt)
@@ -176,6 +175,17 @@ TEST_F(drawing, a_short_line_follows_its_prompt)
     batti(riga, "Maria" + sinistra);
     EXPECT_EQ(vista.aggiorna(riga), "\r\x1b[15C\x1b[KMaria\r\x1b[19C");
     EXPECT_EQ(vista.concludi(riga), "\r\x1b[15C\x1b[KMaria\n");
+}
+
+// Up puts the line entered before in place of the one being typed, the
+// cursor at its end.
+TEST_F(drawing, a_line_brought_back_with_up_takes_the_place_of_the_one_typed)
+{
+    vista_della_riga vista("\tnome : ", 80);
+    batti(riga, "Anna Bianchi");
+    vista.aggiorna(riga);
+    batti(riga, su);
+    EXPECT_EQ(vista.aggiorna(riga), "\r\x1b[15C\x1b[KMario Rossi\r\x1b[26C");
 }
 
 TEST_F(drawing, a_line_longer_than_the_row_scrolls_and_never_reaches_the_last_column)
