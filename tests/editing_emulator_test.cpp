@@ -67,8 +67,9 @@ protected:
     }
 
     // Enter, the second person, both key waits, and the listing of the
-    // first person and Anna, the whole screen, which ends with status 1.
-    void fino_all_elenco(const testi::persona& prima) const
+    // first person and Anna, the whole screen, between them. Returns the
+    // exit status.
+    int fino_all_elenco(const testi::persona& prima) const
     {
         finestra.premi({"Enter"});
         finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
@@ -80,7 +81,7 @@ protected:
         finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione({prima, persone_di_esempio[1]}));
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"y"});
-        EXPECT_EQ(finestra.fine(), 1);
+        return finestra.fine();
     }
 
     in_una_finestra finestra;
@@ -105,7 +106,7 @@ TEST_P(keys_in_a_window, edit_the_answer_on_its_row)
     finestra.premi(caso.tasti);
     attendi_la_riga(caso.riga);
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome + caso.cursore);
-    fino_all_elenco(caso.persona);
+    EXPECT_EQ(fino_all_elenco(caso.persona), 1);
 }
 
 const testi::persona mario = persone_di_esempio[0];
@@ -186,7 +187,7 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
         EXPECT_EQ(quante_con(schermo, "ii"), 1) << come_testo(schermo);
         EXPECT_EQ(finestra.cursore().first, dopo_il_nome + static_cast<int>(mostrata.size()));
     }
-    fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')});
+    EXPECT_EQ(fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')}), 1);
 }
 
 // Many answers pasted at once, more than the terminal holds in one go:

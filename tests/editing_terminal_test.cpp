@@ -42,6 +42,13 @@ std::string al_nome(int persona)
                      + std::string(testi::richiesta_nome));
 }
 
+// How a run typed at the terminal ends: the listing of these persons, then
+// the line break after the last key, as the terminal shows them.
+std::string elenco_sul_terminale(const std::vector<testi::persona>& elencate)
+{
+    return con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n");
+}
+
 // The program in a pseudo-terminal that is both its standard input and
 // output, as when a person runs it by hand.
 class a_mano : public testing::Test {
@@ -53,18 +60,13 @@ protected:
         t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
     }
 
-    // From the entry screen's end: both key waits, the listing of these
-    // persons between them, and the end of the run with the terminal as it
-    // was found.
-    void fino_alla_fine(const std::vector<testi::persona>& elencate)
+    // From the entry screen's end: both key waits, with the listing between
+    // them, and the end of the run. Returns its exit status.
+    int fino_alla_fine()
     {
         t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
         t.attendi_la_richiesta_di_un_tasto();
-        due_tasti_fino_alla_fine(t);
-        EXPECT_TRUE(t.mostrato().ends_with(
-            con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n")))
-            << t.mostrato();
-        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+        return due_tasti_fino_alla_fine(t);
     }
 
     in_terminale t;
@@ -100,7 +102,9 @@ TEST_P(every_key, edits_the_answer_before_enter)
         attendi_la_riga(dopo);
         t.premi(tasti);
     }
-    fino_alla_fine(GetParam().persone);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(GetParam().persone))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 const std::string anna = "Anna Bianchi sarta" + invio;
@@ -175,7 +179,9 @@ TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
     t.premi("Mario Rossi idraulico" + invio);
     attendi_la_riga(al_nome(2));
     t.premi("Anna" + ctrl_u + ctrl_d);
-    fino_alla_fine({{"Mario", "Rossi", "idraulico"}, {}});
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale({{"Mario", "Rossi", "idraulico"}, {}}))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     EXPECT_NE(
         t.mostrato().find(al_nome(2)
                           + con_cr_lf(std::string(testi::richiesta_cognome) + std::string(testi::richiesta_mestiere)
@@ -201,7 +207,9 @@ TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refus
 TEST_F(a_mano, answers_typed_ahead_of_every_prompt_reach_the_dialogue)
 {
     t.premi("2" + invio + "Mario Rossi idraulico" + invio + "Anna Bianchi sarta" + invio);
-    fino_alla_fine(persone_di_esempio);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     // What came before the editor first read, the terminal may have echoed
     // itself; from the entry screen on, the editor alone shows the answers.
     const std::string& mostrato = t.mostrato();
@@ -254,9 +262,8 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
     t.premi("\x1b[Fssi idraulico Anna Bianchi sarta" + invio);
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t);
-    EXPECT_TRUE(t.mostrato().ends_with(
-        con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")));
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
@@ -295,7 +302,9 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.premi("lico" + invio);
     attendi_la_riga(al_nome(2));
     t.premi(anna);
-    fino_alla_fine(persone_di_esempio);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,

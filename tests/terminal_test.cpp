@@ -46,7 +46,7 @@ TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_
     in_terminale t({.ingresso_da = percorso()});
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
@@ -59,7 +59,7 @@ TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_di
     in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione});
     attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t, trascrizione);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t, trascrizione), 1);
     EXPECT_EQ(t.mostrato(), "");
     EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
     std::remove(trascrizione.c_str());
@@ -92,7 +92,10 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
     premi_il_tasto(t);
     t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
     t.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(t); // the rest of the first key did not end the second wait
+    // Still at the second wait, which the rest of the first key did not end.
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    EXPECT_TRUE(t.ancora_in_corso());
     premi_il_tasto(t);
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
@@ -119,8 +122,11 @@ TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
     t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(t);
-    due_tasti_fino_alla_fine(t);
+    // Still at the first wait, which neither the words nor the key ended.
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    EXPECT_TRUE(t.ancora_in_corso());
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(),
               con_cr_lf(con_le_risposte(testi::trascrizione(0, persone_di_esempio, segni_del_terminale),
                                         {{testi::domanda, "2"},
@@ -177,9 +183,12 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 
         t.segnale(SIGCONT);
         t.attendi_la_richiesta_di_un_tasto();
-        ancora_in_attesa(t);
+        // Still at the same wait.
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        EXPECT_TRUE(t.ancora_in_corso());
     }
-    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale) << "a key was echoed, or something else ended a wait";
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
@@ -218,7 +227,10 @@ TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
         t.leggi_fino_a(con_cr_lf(fine_dello_schermo));
         t.attendi_la_richiesta_di_un_tasto();
         caso.fai(t);
-        ancora_in_attesa(t);
+        // Still at the same wait.
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        EXPECT_TRUE(t.ancora_in_corso());
         t.premi("x");
     }
     EXPECT_EQ(t.fine(), 1);
@@ -262,7 +274,8 @@ TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descripto
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
-    due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
+    const int stato = due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
+    EXPECT_EQ(stato, 1);
 }
 
 struct fine_dell_ingresso : tabella::riga {
