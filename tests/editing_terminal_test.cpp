@@ -35,8 +35,9 @@ std::string volte(const std::string& tasto, int quante)
     return tutte;
 }
 
-// The prompt of a person's first name, as the terminal shows it.
-std::string al_nome(int persona)
+// The prompt of a person's first name, after the person's number, as the
+// terminal shows them.
+std::string richiesta_del_nome(int persona)
 {
     return con_cr_lf(std::string(testi::da_caricare) + std::to_string(persona) + "\n"
                      + std::string(testi::richiesta_nome));
@@ -44,7 +45,7 @@ std::string al_nome(int persona)
 
 // How a run typed at the terminal ends: the listing of these persons, then
 // the line break after the last key, as the terminal shows them.
-std::string elenco_sul_terminale(const std::vector<testi::persona>& elencate)
+std::string elenco_sul_terminale(const std::vector<testi::dati>& elencate)
 {
     return con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n");
 }
@@ -53,10 +54,10 @@ std::string elenco_sul_terminale(const std::vector<testi::persona>& elencate)
 // output, as when a person runs it by hand.
 class a_mano : public testing::Test {
 protected:
-    // Returns once the line editor reads keys after the text shown.
-    void attendi_la_riga(std::string_view dopo)
+    // Returns once the terminal has shown the text and the line editor reads keys after it.
+    void attendi_i_tasti_dopo(std::string_view testo)
     {
-        t.leggi_fino_a(dopo);
+        t.leggi_fino_a(testo);
         t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
     }
 
@@ -72,34 +73,35 @@ protected:
     in_terminale t;
 };
 
-// Keys typed once the line editor reads after the text shown.
-struct risposta {
-    std::string dopo;
+// One step of typing: the text the terminal shows, then the keys pressed
+// once the line editor reads after it.
+struct passo {
+    std::string attesa;
     std::string tasti;
 };
 
 // One line at each person's first prompt, each ending with Enter.
-std::vector<risposta> a_ogni_nome(const std::vector<std::string>& righe)
+std::vector<passo> a_ogni_nome(const std::vector<std::string>& righe)
 {
-    std::vector<risposta> risposte;
+    std::vector<passo> passi;
     for (std::size_t i = 0; i < righe.size(); ++i)
-        risposte.push_back({al_nome(static_cast<int>(i) + 1), righe[i]});
-    return risposte;
+        passi.push_back({richiesta_del_nome(static_cast<int>(i) + 1), righe[i]});
+    return passi;
 }
 
 struct battitura : tabella::riga {
-    std::vector<risposta> risposte;
-    std::vector<testi::persona> persone = persone_di_esempio;
+    std::vector<passo> passi;
+    std::vector<testi::dati> persone = persone_di_esempio;
 };
 
 class every_key : public a_mano, public testing::WithParamInterface<battitura> {};
 
 TEST_P(every_key, edits_the_answer_before_enter)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    for (const auto& [dopo, tasti] : GetParam().risposte) {
-        attendi_la_riga(dopo);
+    for (const auto& [attesa, tasti] : GetParam().passi) {
+        attendi_i_tasti_dopo(attesa);
         t.premi(tasti);
     }
     EXPECT_EQ(fino_alla_fine(), 1);
@@ -108,7 +110,7 @@ TEST_P(every_key, edits_the_answer_before_enter)
 }
 
 const std::string anna = "Anna Bianchi sarta" + invio;
-const std::vector<testi::persona> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
+const std::vector<testi::dati> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
 
 INSTANTIATE_TEST_SUITE_P(
     keys, every_key,
@@ -162,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({"Mario\x07\x1b[15~\x1b[1;5D\x1b[5~\t Rossi\x1bOP\x1b[[A\x1bx idraulico\x1b[200~" + invio,
                                anna})},
         battitura{{"several_words_fill_several_fields"},
-                  {{al_nome(1), "Mario Rossi idraulico Anna" + invio},
-                   {al_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
+                  {{richiesta_del_nome(1), "Mario Rossi idraulico Anna" + invio},
+                   {richiesta_del_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
         battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})},
         battitura{
             {"cells_pasted_from_a_spreadsheet"}, a_ogni_nome({"Mario\tRossi\tidraulico\rAnna\tBianchi\tsarta\r"})}),
@@ -173,17 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
 // are written without waiting, and the persons not typed are listed empty.
 TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    attendi_la_riga(al_nome(1));
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
     t.premi("Mario Rossi idraulico" + invio);
-    attendi_la_riga(al_nome(2));
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi("Anna" + ctrl_u + ctrl_d);
     EXPECT_EQ(fino_alla_fine(), 1);
     EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale({{"Mario", "Rossi", "idraulico"}, {}}))) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     EXPECT_NE(
-        t.mostrato().find(al_nome(2)
+        t.mostrato().find(richiesta_del_nome(2)
                           + con_cr_lf(std::string(testi::richiesta_cognome) + std::string(testi::richiesta_mestiere)
                                       + std::string(testi::fine_caricamento))),
         std::string::npos)
@@ -192,9 +194,9 @@ TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
 
 TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refusal)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("abc" + invio);
-    attendi_la_riga(con_cr_lf(testi::rifiuto));
+    attendi_i_tasti_dopo(con_cr_lf(testi::rifiuto));
     t.premi(ctrl_d);
     EXPECT_EQ(t.fine(), 2);
     EXPECT_EQ(t.mostrato(), con_cr_lf(con_le_risposte(
@@ -229,7 +231,7 @@ class interrupted_while_typing : public a_mano, public testing::WithParamInterfa
 
 TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2 Mario Ro" + sinistra);
     t.leggi_fino_a("Mario Ro\r\x1b[51C"); // the cursor back by one, after the prompt's 42 columns
     manda(t, GetParam());
@@ -283,9 +285,9 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
 {
     const auto& caso = GetParam();
     t.ridimensiona(24, 80);
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    attendi_la_riga(al_nome(1));
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of
@@ -300,7 +302,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
         t.premi("\x1b[24;18R");
     t.leggi_fino_a("\x1b[6n\r\x1b[J\r\x1b[KMario Rossi idrau\r\x1b[17C");
     t.premi("lico" + invio);
-    attendi_la_riga(al_nome(2));
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi(anna);
     EXPECT_EQ(fino_alla_fine(), 1);
     EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();

@@ -72,7 +72,7 @@ std::string data_rfc2822(std::chrono::sys_days giorno)
     return testo.str();
 }
 
-risposta installa(const fs::path& prefisso)
+esito_del_comando installa(const fs::path& prefisso)
 {
     return comando(tra_apici(NOMINATIVI_CMAKE) + " --install " + tra_apici(cartella_di_build) + " --prefix "
                    + tra_apici(prefisso));
@@ -81,7 +81,7 @@ risposta installa(const fs::path& prefisso)
 // Makes the package of the build folder in dove/pacchetto, with cpack's
 // command line starting with `prima` (variables to set, say); returns the
 // .deb found there (empty if none).
-fs::path crea_pacchetto(const fs::path& dove, risposta& r, const std::string& cartella = cartella_di_build,
+fs::path crea_pacchetto(const fs::path& dove, esito_del_comando& r, const std::string& cartella = cartella_di_build,
                         const std::string& prima = "")
 {
     r = comando("cd " + tra_apici(cartella) + " && " + prima + " " + tra_apici(NOMINATIVI_CPACK) + " -G DEB -B "
@@ -93,25 +93,25 @@ fs::path crea_pacchetto(const fs::path& dove, risposta& r, const std::string& ca
     return {};
 }
 
-risposta estrai(const fs::path& pacchetto, const fs::path& radice)
+esito_del_comando estrai(const fs::path& pacchetto, const fs::path& radice)
 {
     return comando("dpkg-deb -x " + tra_apici(pacchetto) + " " + tra_apici(radice));
 }
 
 // Lays the program out under dove/radice the way a user would get it.
-using disposizione = risposta (*)(const fs::path& dove);
+using disposizione = esito_del_comando (*)(const fs::path& dove);
 
-risposta con_cmake_install(const fs::path& dove)
+esito_del_comando con_cmake_install(const fs::path& dove)
 {
     return installa(dove / "radice");
 }
 
-risposta dal_pacchetto_debian(const fs::path& dove)
+esito_del_comando dal_pacchetto_debian(const fs::path& dove)
 {
-    risposta r;
+    esito_del_comando r;
     const auto pacchetto = crea_pacchetto(dove, r);
     if (pacchetto.empty())
-        return r.stato == 0 ? risposta{1, r.testo + "\nno .deb was made"} : r;
+        return r.stato == 0 ? esito_del_comando{1, r.testo + "\nno .deb was made"} : r;
     return estrai(pacchetto, dove / "radice");
 }
 
@@ -124,9 +124,9 @@ protected:
     // The build folder's package, made in the test's folder with cpack's
     // command line starting with `prima` (variables to set, say); returns
     // what cpack said. pacchetto() is empty when no package was made.
-    risposta crea_il_pacchetto(const std::string& prima = "")
+    esito_del_comando crea_il_pacchetto(const std::string& prima = "")
     {
-        risposta r;
+        esito_del_comando r;
         pacchetto_ = crea_pacchetto(dove(), r, cartella_di_build, prima);
         return r;
     }
@@ -412,7 +412,7 @@ TEST_F(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
         const auto fatta =
             comando(configura(build) + " && " + tra_apici(NOMINATIVI_CMAKE) + " --build " + tra_apici(build));
         ASSERT_EQ(fatta.stato, 0) << fatta.testo;
-        risposta r;
+        esito_del_comando r;
         const auto pacchetto = crea_pacchetto(build, r, build.string(), "SOURCE_DATE_EPOCH=1700000000");
         ASSERT_FALSE(pacchetto.empty()) << r.testo;
         pacchetti.push_back(contenuto(pacchetto));

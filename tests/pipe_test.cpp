@@ -18,7 +18,7 @@
 
 namespace {
 
-using persone = std::vector<testi::persona>;
+using persone = std::vector<testi::dati>;
 
 struct corsa : tabella::riga {
     std::string ingresso;

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct caso_visualizza : tabella::riga {
     std::vector<dati> tenute;
     std::int32_t numero;
-    std::vector<testi::persona> mostrate;
+    std::vector<testi::dati> mostrate;
     schermo su = schermo::nessuno; // what standard output shows the words on
 };
 
