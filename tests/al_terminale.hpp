@@ -5,6 +5,7 @@
 // shows of the answers typed at it.
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "processo.hpp"
 #include "tabella.hpp"
@@ -53,8 +55,9 @@ inline void manda(in_terminale& t, const interruzione& i)
 }
 
 inline const std::vector<interruzione> interruzioni = {
-    interruzione{{"ctrl_c"}, SIGINT, "\x03"}, interruzione{{"ctrl_backslash"}, SIGQUIT, "\x1c"},
-    interruzione{{"sigterm"}, SIGTERM, ""}, interruzione{{"sighup"}, SIGHUP, ""}};
+    interruzione{{"ctrl_c"}, SIGINT, byte_dei_tasti::ctrl_c},
+    interruzione{{"ctrl_backslash"}, SIGQUIT, byte_dei_tasti::ctrl_backslash}, interruzione{{"sigterm"}, SIGTERM, ""},
+    interruzione{{"sighup"}, SIGHUP, ""}};
 
 // What the line editor shows of a line typed in one go and sent with Enter,
 // after the text on the row so far (a prompt of the dialogue, whose texts
@@ -62,9 +65,9 @@ inline const std::vector<interruzione> interruzioni = {
 // rest of the row erased, then the line break.
 inline std::string riga_battuta(std::string_view riga_fin_qui, std::string_view testo)
 {
-    int colonna = 0;
+    std::size_t colonna = 0;
     for (const char c : riga_fin_qui.substr(riga_fin_qui.rfind('\n') + 1))
-        colonna = c == '\t' ? (colonna / 8 + 1) * 8 : colonna + 1;
+        colonna = c == '\t' ? dopo_una_tabulazione(colonna) : colonna + 1;
     std::string disegno = "\r";
     if (colonna > 0)
         disegno += "\x1b[" + std::to_string(colonna) + "C";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "al_terminale.hpp"
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "tabella.hpp"
@@ -18,14 +19,7 @@
 
 namespace {
 
-// The keys, as terminals send them.
-const std::string sinistra = "\x1b[D", sinistra_app = "\x1bOD";
-const std::string destra = "\x1b[C", destra_app = "\x1bOC";
-const std::string su = "\x1b[A", su_app = "\x1bOA";
-const std::string giu = "\x1b[B", giu_app = "\x1bOB";
-const std::string canc = "\x1b[3~";
-const std::string ctrl_a = "\x01", ctrl_d = "\x04", ctrl_e = "\x05", ctrl_h = "\x08", ctrl_k = "\x0b", ctrl_u = "\x15",
-                  ctrl_w = "\x17", ctrl_z = "\x1a", del = "\x7f", invio = "\r";
+using namespace byte_dei_tasti;
 
 std::string volte(const std::string& tasto, int quante)
 {
@@ -121,18 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"right"}, a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra, 3) + destra + "i" + invio, anna})},
         battitura{{"right_application_mode"},
                   a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra_app, 3) + destra_app + "i" + invio, anna})},
-        battitura{{"home_xterm"}, a_ogni_nome({"ario Rossi idraulico\x1b[HM" + invio, anna})},
-        battitura{{"home_application_mode"}, a_ogni_nome({"ario Rossi idraulico\x1bOHM" + invio, anna})},
-        battitura{{"home_linux_console_tmux_screen"}, a_ogni_nome({"ario Rossi idraulico\x1b[1~M" + invio, anna})},
-        battitura{{"home_rxvt"}, a_ogni_nome({"ario Rossi idraulico\x1b[7~M" + invio, anna})},
+        battitura{{"home_xterm"}, a_ogni_nome({"ario Rossi idraulico" + inizio + "M" + invio, anna})},
+        battitura{{"home_application_mode"}, a_ogni_nome({"ario Rossi idraulico" + inizio_app + "M" + invio, anna})},
+        battitura{{"home_linux_console_tmux_screen"},
+                  a_ogni_nome({"ario Rossi idraulico" + inizio_linux + "M" + invio, anna})},
+        battitura{{"home_rxvt"}, a_ogni_nome({"ario Rossi idraulico" + inizio_rxvt + "M" + invio, anna})},
         battitura{{"home_ctrl_a"}, a_ogni_nome({"ario Rossi idraulico" + ctrl_a + "M" + invio, anna})},
-        battitura{{"end_xterm"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[Fo" + invio, anna})},
-        battitura{{"end_application_mode"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1bOFo" + invio, anna})},
+        battitura{{"end_xterm"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine + "o" + invio, anna})},
+        battitura{
+            {"end_application_mode"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_app + "o" + invio, anna})},
         battitura{{"end_linux_console_tmux_screen"},
-                  a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[4~o" + invio, anna})},
-        battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[8~o" + invio, anna})},
+                  a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_linux + "o" + invio, anna})},
+        battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_rxvt + "o" + invio, anna})},
         battitura{{"end_ctrl_e"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + ctrl_e + "o" + invio, anna})},
-        battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + del + "o" + invio, anna})},
+        battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + indietro + "o" + invio, anna})},
         battitura{{"backspace_ctrl_h"}, a_ogni_nome({"Mario Rossi idraulicx" + ctrl_h + "o" + invio, anna})},
         battitura{{"delete"}, a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + canc + invio, anna})},
         battitura{{"ctrl_d_in_the_middle_deletes"},
@@ -154,21 +150,25 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su + giu + "ta" + invio})},
         battitura{{"down_application_mode"},
                   a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su_app + giu_app + "ta" + invio})},
-        battitura{{"accented_and_wide_letters"},
-                  a_ogni_nome({"Niccoò" + sinistra + "l\x1b[F 日語 Caffè" + volte(sinistra, 7) + "本" + invio, anna}),
-                  {{"Niccolò", "日本語", "Caffè"}, {"Anna", "Bianchi", "sarta"}}},
+        battitura{
+            {"accented_and_wide_letters"},
+            a_ogni_nome({"Niccoò" + sinistra + "l" + fine + " 日語 Caffè" + volte(sinistra, 7) + "本" + invio, anna}),
+            {{"Niccolò", "日本語", "Caffè"}, {"Anna", "Bianchi", "sarta"}}},
         battitura{{"a_line_longer_than_the_terminal"},
                   a_ogni_nome({"ario Rossi " + std::string(300, 'i') + ctrl_a + "M" + invio, anna}),
                   {{"Mario", "Rossi", std::string(300, 'i')}, {"Anna", "Bianchi", "sarta"}}},
         battitura{{"other_keys_and_sequences_do_nothing"},
-                  a_ogni_nome({"Mario\x07\x1b[15~\x1b[1;5D\x1b[5~\t Rossi\x1bOP\x1b[[A\x1bx idraulico\x1b[200~" + invio,
+                  a_ogni_nome({"Mario" + ctrl_g + f5 + ctrl_sinistra + pagina_su + tab + " Rossi" + f1 + f1_linux
+                                   + alt_x + " idraulico" + inizio_incolla + invio,
                                anna})},
         battitura{{"several_words_fill_several_fields"},
                   {{richiesta_del_nome(1), "Mario Rossi idraulico Anna" + invio},
                    {richiesta_del_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
-        battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})},
-        battitura{
-            {"cells_pasted_from_a_spreadsheet"}, a_ogni_nome({"Mario\tRossi\tidraulico\rAnna\tBianchi\tsarta\r"})}),
+        battitura{{"several_lines_pasted_at_once"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio + "Anna Bianchi sarta" + invio})},
+        battitura{{"cells_pasted_from_a_spreadsheet"},
+                  a_ogni_nome({"Mario" + tab + "Rossi" + tab + "idraulico" + invio + "Anna" + tab + "Bianchi" + tab
+                               + "sarta" + invio})}),
     testing::PrintToStringParamName());
 
 // Ctrl-D on an empty line ends the input for good: the prompts that follow
@@ -261,7 +261,7 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
         t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K2 Mario Ro\r\x1b[51C");
         t.attendi_la_richiesta_di_un_tasto();
     }
-    t.premi("\x1b[Fssi idraulico Anna Bianchi sarta" + invio);
+    t.premi(fine + "ssi idraulico Anna Bianchi sarta" + invio);
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);

@@ -6,23 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "byte_dei_tasti.hpp"
 #include "riga.hpp"
 #include "tabella.hpp"
 #include "testo.hpp"
 
 namespace {
 
-// The keys as a terminal sends them.
-const std::string sinistra = "\x1b[D";
-const std::string destra = "\x1b[C";
-const std::string su = "\x1b[A";
-const std::string giu = "\x1b[B";
-const std::string inizio = "\x1b[H";
-const std::string fine = "\x1bOF";
-const std::string canc = "\x1b[3~";
-const std::string indietro = "\x7f";
-const std::string invio = "\r";
-const std::string ctrl_a = "\x01", ctrl_d = "\x04", ctrl_e = "\x05", ctrl_k = "\x0b", ctrl_u = "\x15", ctrl_w = "\x17";
+using namespace byte_dei_tasti;
 
 // Types the bytes into the line; the last key's outcome.
 riga_in_modifica::esito batti(riga_in_modifica& riga, std::string_view byte)
@@ -59,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"right_after_left"}, "ab" + sinistra + sinistra + destra + "X", "aXb", 2},
         modifica{{"left_stops_at_the_start"}, "ab" + sinistra + sinistra + sinistra + "X", "Xab", 1},
         modifica{{"right_stops_at_the_end"}, "ab" + destra + "X", "abX", 3},
-        modifica{{"home_and_end"}, "bc" + inizio + "a" + fine + "d", "abcd", 4},
+        modifica{{"home_and_end"}, "bc" + inizio + "a" + fine_app + "d", "abcd", 4},
         modifica{{"ctrl_a_and_ctrl_e"}, "bc" + ctrl_a + "a" + ctrl_e + "d", "abcd", 4},
         modifica{{"backspace"}, "abc" + sinistra + indietro, "ac", 1},
         modifica{{"backspace_at_the_start"}, "abc" + inizio + indietro, "abc", 0},
@@ -85,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "c\xc2\x9b",
                  "abcc",
                  4},
-        modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario\tRossi", "Mario Rossi", 11},
+        modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario" + tab + "Rossi", "Mario Rossi", 11},
         modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x2;titolo", 9}),
     testing::PrintToStringParamName());
 
@@ -230,7 +221,7 @@ TEST_F(drawing, wide_characters_take_two_columns_each)
     vista.aggiorna(riga);
     EXPECT_EQ(vista.mostrato(), "日本語日");
     EXPECT_EQ(vista.colonna(), 2 + 4);
-    batti(riga, fine);
+    batti(riga, fine_app);
     vista.aggiorna(riga);
     EXPECT_LE(colonne(vista.mostrato()) + 1, 9); // and the cursor after it
     EXPECT_EQ(vista.colonna(), 2 + colonne(vista.mostrato()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_dei_tasti.hpp"
 #include "tabella.hpp"
 #include "tasti.hpp"
 
@@ -17,6 +18,8 @@ void PrintTo(const pressione& p, std::ostream* os)
 }
 
 namespace {
+
+using namespace byte_dei_tasti;
 
 // The presses the bytes make, the bytes arriving in the pieces given, with
 // a pause after each piece long enough to end a key begun in it.
@@ -50,48 +53,48 @@ TEST_P(keys, are_read_from_their_bytes)
     EXPECT_EQ(premuti(GetParam().pezzi), GetParam().attesi);
 }
 
-const pressione sinistra{tasto::sinistra};
-const pressione destra{tasto::destra};
-const pressione su{tasto::su};
-const pressione giu{tasto::giu};
-const pressione inizio{tasto::inizio};
-const pressione fine{tasto::fine};
-const pressione cancella{tasto::cancella};
-const pressione indietro{tasto::indietro};
-const pressione invio{tasto::invio};
-
 INSTANTIATE_TEST_SUITE_P(
     every_form, keys,
     testing::Values(
         caso{{"printable_ascii"}, {"a Z~"}, {car("a"), car(" "), car("Z"), car("~")}},
         caso{{"utf8_letters"}, {"è€😀"}, {car("è"), car("€"), car("😀")}},
         caso{{"utf8_cut_short_by_a_pause_is_dropped"}, {"\xe2\x82", "\xac"}, {}},
-        caso{{"enter_as_cr_or_lf"}, {"\r\n"}, {invio, invio}},
-        caso{{"backspace_as_del_or_ctrl_h"}, {"\x7f\x08"}, {indietro, indietro}},
+        caso{{"enter_as_cr_or_lf"}, {invio + invio_lf}, {{tasto::invio}, {tasto::invio}}},
+        caso{{"backspace_as_del_or_ctrl_h"}, {indietro + ctrl_h}, {{tasto::indietro}, {tasto::indietro}}},
         caso{{"ctrl_keys"},
-             {"\x01\x05\x04\x0b\x15\x17"},
-             {inizio,
-              fine,
+             {ctrl_a + ctrl_e + ctrl_d + ctrl_k + ctrl_u + ctrl_w},
+             {{tasto::inizio},
+              {tasto::fine},
               {tasto::ctrl_d},
               {tasto::cancella_fino_alla_fine},
               {tasto::cancella_fino_all_inizio},
               {tasto::cancella_parola_prima}}},
-        caso{{"arrows_normal_mode"}, {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {su, giu, destra, sinistra}},
-        caso{{"arrows_application_mode"}, {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {su, giu, destra, sinistra}},
-        caso{{"home_and_end_xterm"}, {"\x1b[H\x1b[F"}, {inizio, fine}},
-        caso{{"home_and_end_application_mode"}, {"\x1bOH\x1bOF"}, {inizio, fine}},
-        caso{{"home_and_end_linux_console_tmux_screen"}, {"\x1b[1~\x1b[4~"}, {inizio, fine}},
-        caso{{"home_and_end_rxvt"}, {"\x1b[7~\x1b[8~"}, {inizio, fine}}, caso{{"delete"}, {"\x1b[3~"}, {cancella}},
-        caso{{"escape_then_a_pause_then_text"}, {"\x1b", "[D"}, {car("["), car("D")}},
+        caso{{"arrows_normal_mode"},
+             {su + giu + destra + sinistra},
+             {{tasto::su}, {tasto::giu}, {tasto::destra}, {tasto::sinistra}}},
+        caso{{"arrows_application_mode"},
+             {su_app + giu_app + destra_app + sinistra_app},
+             {{tasto::su}, {tasto::giu}, {tasto::destra}, {tasto::sinistra}}},
+        caso{{"home_and_end_xterm"}, {inizio + fine}, {{tasto::inizio}, {tasto::fine}}},
+        caso{{"home_and_end_application_mode"}, {inizio_app + fine_app}, {{tasto::inizio}, {tasto::fine}}},
+        caso{{"home_and_end_linux_console_tmux_screen"}, {inizio_linux + fine_linux}, {{tasto::inizio}, {tasto::fine}}},
+        caso{{"home_and_end_rxvt"}, {inizio_rxvt + fine_rxvt}, {{tasto::inizio}, {tasto::fine}}},
+        caso{{"delete"}, {canc}, {{tasto::cancella}}},
+        caso{{"escape_then_a_pause_then_text"}, {esc, "[D"}, {car("["), car("D")}},
+        // Ctrl-B, F, G, L, N, P, R, T, V, X, Y, \ and ].
         caso{{"other_control_keys_do_nothing"}, {"\x02\x06\x07\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"}, {}},
-        caso{{"tab_is_a_blank"}, {"a\tb"}, {car("a"), car(" "), car("b")}},
-        caso{{"function_and_page_keys_do_nothing"}, {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"}, {}},
-        caso{{"modified_arrows_do_nothing"}, {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"}, {}},
-        caso{{"alt_and_a_key_does_nothing"}, {"\x1bx\x1b."}, {}},
-        caso{{"escape_alone_does_nothing"}, {"\x1b", "a"}, {car("a")}},
-        caso{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A"}, {su}},
-        caso{{"a_control_ends_an_unfinished_sequence"}, {"\x1b[\r\x1b\x01"}, {invio, inizio}},
-        caso{{"bracketed_paste_marks_do_nothing"}, {"\x1b[200~ab\x1b[201~"}, {car("a"), car("b")}},
+        caso{{"tab_is_a_blank"}, {"a" + tab + "b"}, {car("a"), car(" "), car("b")}},
+        caso{{"function_and_page_keys_do_nothing"},
+             {f5 + pagina_su + pagina_giu + ins + f1 + f1_linux + f5_linux + f1_rxvt},
+             {}},
+        caso{{"modified_arrows_do_nothing"}, {ctrl_sinistra + maiuscole_su + ctrl_canc + maiuscole_f1}, {}},
+        caso{{"alt_and_a_key_does_nothing"}, {alt_x + alt_punto}, {}},
+        caso{{"escape_alone_does_nothing"}, {esc, "a"}, {car("a")}},
+        caso{{"alt_and_an_arrow_is_the_arrow"}, {esc + su}, {{tasto::su}}},
+        caso{{"a_control_ends_an_unfinished_sequence"},
+             {"\x1b[" + invio + esc + ctrl_a},
+             {{tasto::invio}, {tasto::inizio}}},
+        caso{{"bracketed_paste_marks_do_nothing"}, {inizio_incolla + "ab" + fine_incolla}, {car("a"), car("b")}},
         caso{{"very_long_parameters_do_nothing"}, {"\x1b[111111111111111111111~x"}, {car("x")}},
         caso{{"c1_controls_are_not_characters"},
              {"\xc2\x9b\xc2\x85"
@@ -103,15 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
              {car("a")}},
         caso{{"character_cut_short_leaves_the_next_byte"},
              {"\xc3"
-              "a\xe2\x82\r"},
-             {car("a"), invio}}),
+              "a\xe2\x82"
+              + invio},
+             {car("a"), {tasto::invio}}}),
     testing::PrintToStringParamName());
 
 // A key whose first bytes came in one read and the rest in the next, with
 // no pause between them, is still one key.
 TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
 {
-    for (const std::string intero : {"\x1b[A", "\x1bOH", "\x1b[3~", "€", "😀"}) {
+    for (const auto& intero : {su, inizio_app, canc, std::string("€"), std::string("😀")}) {
         for (std::size_t taglio = 1; taglio < intero.size(); ++taglio) {
             lettore_di_tasti lettore;
             std::vector<pressione> tutti;

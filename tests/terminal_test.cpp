@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "al_terminale.hpp"
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
@@ -104,11 +105,12 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
-                         testing::Values(tasto_lungo{{"arrow_up"}, "\x1b[A"},
-                                         tasto_lungo{{"function_key_f5"}, "\x1b[15~"},
-                                         tasto_lungo{{"keypad_home"}, "\x1bOH"}, tasto_lungo{{"accented_letter"}, "é"},
+                         testing::Values(tasto_lungo{{"arrow_up"}, byte_dei_tasti::su},
+                                         tasto_lungo{{"function_key_f5"}, byte_dei_tasti::f5},
+                                         tasto_lungo{{"keypad_home"}, byte_dei_tasti::inizio_app},
+                                         tasto_lungo{{"accented_letter"}, "é"},
                                          tasto_lungo{{"euro_sign"}, "\xe2\x82\xac"},
-                                         tasto_lungo{{"arrow_up_in_two_pieces"}, "\x1b", "[A"}),
+                                         tasto_lungo{{"arrow_up_in_two_pieces"}, byte_dei_tasti::esc, "[A"}),
                          testing::PrintToStringParamName());
 
 // Answers typed at the terminal are drawn by the line editor after their
@@ -194,7 +196,7 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
 }
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
-                         testing::Values(sospensione{{"ctrl_z"}, "\x1a"}, sospensione{{"sigtstp"}, ""}),
+                         testing::Values(sospensione{{"ctrl_z"}, byte_dei_tasti::ctrl_z}, sospensione{{"sigtstp"}, ""}),
                          testing::PrintToStringParamName());
 
 // What must not end a key wait, at either of the two: a signal the program
@@ -211,7 +213,7 @@ std::vector<disturbo> disturbi()
     tutti.reserve(interruzioni.size() + 2);
     for (auto i : interruzioni)
         tutti.push_back({{i.nome}, {i.segnale}, [i](in_terminale& t) { manda(t, i); }});
-    tutti.push_back({{"ctrl_z"}, {SIGTSTP}, [](in_terminale& t) { t.premi("\x1a"); }});
+    tutti.push_back({{"ctrl_z"}, {SIGTSTP}, [](in_terminale& t) { t.premi(byte_dei_tasti::ctrl_z); }});
     tutti.push_back({{"resize"}, {}, [](in_terminale& t) { t.ridimensiona(40, 100); }});
     return tutti;
 }
@@ -305,11 +307,13 @@ TEST_P(ctrl_d, ends_the_input_typed_at_the_terminal_for_good)
     std::remove(trascrizione.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,
-                         testing::Values(fine_dell_ingresso{{"straight_away"}, "\x04", "", 0},
-                                         fine_dell_ingresso{{"after_a_refused_count"}, "1\n\x04", "1\r\n", 1},
-                                         // The first Ctrl-D gives the word to the program, the second ends the input.
-                                         fine_dell_ingresso{{"after_a_refused_word"}, "abc\x04\x04", "abc", 1}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    at_the_count_prompt, ctrl_d,
+    testing::Values(fine_dell_ingresso{{"straight_away"}, byte_dei_tasti::ctrl_d, "", 0},
+                    fine_dell_ingresso{{"after_a_refused_count"}, "1\n" + byte_dei_tasti::ctrl_d, "1\r\n", 1},
+                    // The first Ctrl-D gives the word to the program, the second ends the input.
+                    fine_dell_ingresso{
+                        {"after_a_refused_word"}, "abc" + byte_dei_tasti::ctrl_d + byte_dei_tasti::ctrl_d, "abc", 1}),
+    testing::PrintToStringParamName());
 
 } // namespace
