@@ -295,10 +295,13 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
     EXPECT_EQ(vista.mostrato(), std::string(23, 'a'));
     EXPECT_EQ(vista.colonna(), 38);
 
-    // Wider again: the whole line fits, on the prompt's row.
-    EXPECT_EQ(vista.larghezza(), 40);
-    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 100).starts_with("\r\x1b[J\tnome : ")); // 38 < 100: no row up
+    // Wider again: the whole line fits, on the prompt's row (38 < 100: no
+    // row up), the cursor after it.
+    EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 100),
+              "\r\x1b[J\tnome : \r\x1b[15C\x1b[K" + std::string(35, 'a') + "\r\x1b[50C");
+    EXPECT_EQ(vista.larghezza(), 100);
     EXPECT_EQ(vista.mostrato(), std::string(35, 'a'));
+    EXPECT_EQ(vista.colonna(), 50);
 }
 
 } // namespace
