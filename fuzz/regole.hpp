@@ -116,10 +116,10 @@ inline std::vector<std::string_view> parole(std::string_view testo)
 
 // The persons of this count, as the listing shows them: one word per field,
 // three per person in order; a field whose word never came stays empty.
-inline std::vector<testi::persona> persone(std::int64_t numero, const std::vector<std::string_view>& parole)
+inline std::vector<testi::dati> persone(std::int64_t numero, const std::vector<std::string_view>& parole)
 {
     const auto parola = [&](std::size_t i) { return i < parole.size() ? std::string(parole[i]) : std::string(); };
-    std::vector<testi::persona> elencate;
+    std::vector<testi::dati> elencate;
     for (std::size_t i = 0; i < static_cast<std::size_t>(numero); ++i)
         elencate.push_back({parola(3 * i), parola(3 * i + 1), parola(3 * i + 2)});
     return elencate;

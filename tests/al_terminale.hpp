@@ -4,15 +4,16 @@
 // run from its key waits, the signals that end one, and what the terminal
 // shows of the answers typed at it.
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "processo.hpp"
 #include "tabella.hpp"
@@ -22,10 +23,10 @@
 // From its first key wait on, a run ends alike in every test here: a key
 // ends that wait; once the listing is out (on the terminal, or in the
 // transcript file when the test sends it to one), a key ends the second
-// wait and the run, with status 1. `alla_seconda_attesa` checks what a test
-// needs to see there.
-inline void due_tasti_fino_alla_fine(in_terminale& t, const std::string& trascrizione = {},
-                                     const std::function<void()>& alla_seconda_attesa = {})
+// wait and the run. `alla_seconda_attesa` is the test's own, to look at the
+// program there. Returns the exit status.
+[[nodiscard]] inline int due_tasti_fino_alla_fine(in_terminale& t, const std::string& trascrizione = {},
+                                                  const std::function<void()>& alla_seconda_attesa = {})
 {
     t.premi("x");
     if (trascrizione.empty())
@@ -36,16 +37,7 @@ inline void due_tasti_fino_alla_fine(in_terminale& t, const std::string& trascri
     if (alla_seconda_attesa)
         alla_seconda_attesa();
     t.premi("y");
-    EXPECT_EQ(t.fine(), 1);
-}
-
-// Still at the same key wait: nothing more shown, the terminal still taking
-// single keys unechoed, the program still running.
-inline void ancora_in_attesa(in_terminale& t)
-{
-    EXPECT_EQ(t.leggi_ancora(), "");
-    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
-    EXPECT_TRUE(t.ancora_in_corso());
+    return t.fine();
 }
 
 // The signals that end the program, by their keys or sent with kill.
@@ -63,8 +55,9 @@ inline void manda(in_terminale& t, const interruzione& i)
 }
 
 inline const std::vector<interruzione> interruzioni = {
-    interruzione{{"ctrl_c"}, SIGINT, "\x03"}, interruzione{{"ctrl_backslash"}, SIGQUIT, "\x1c"},
-    interruzione{{"sigterm"}, SIGTERM, ""}, interruzione{{"sighup"}, SIGHUP, ""}};
+    interruzione{{"ctrl_c"}, SIGINT, byte_dei_tasti::ctrl_c},
+    interruzione{{"ctrl_backslash"}, SIGQUIT, byte_dei_tasti::ctrl_backslash}, interruzione{{"sigterm"}, SIGTERM, ""},
+    interruzione{{"sighup"}, SIGHUP, ""}};
 
 // What the line editor shows of a line typed in one go and sent with Enter,
 // after the text on the row so far (a prompt of the dialogue, whose texts
@@ -72,9 +65,9 @@ inline const std::vector<interruzione> interruzioni = {
 // rest of the row erased, then the line break.
 inline std::string riga_battuta(std::string_view riga_fin_qui, std::string_view testo)
 {
-    int colonna = 0;
+    std::size_t colonna = 0;
     for (const char c : riga_fin_qui.substr(riga_fin_qui.rfind('\n') + 1))
-        colonna = c == '\t' ? (colonna / 8 + 1) * 8 : colonna + 1;
+        colonna = c == '\t' ? dopo_una_tabulazione(colonna) : colonna + 1;
     std::string disegno = "\r";
     if (colonna > 0)
         disegno += "\x1b[" + std::to_string(colonna) + "C";
@@ -83,16 +76,15 @@ inline std::string riga_battuta(std::string_view riga_fin_qui, std::string_view 
 
 // A transcript with the lines typed at the terminal in it, as the line
 // editor shows them: each after the first of its prompt that follows the
-// one before.
+// one before. A prompt that is not there is a slip of the test's own.
 inline std::string con_le_risposte(std::string trascrizione,
                                    const std::vector<std::pair<std::string_view, std::string>>& risposte)
 {
     std::size_t dove = 0;
     for (const auto& [richiesta, testo] : risposte) {
         dove = trascrizione.find(richiesta, dove);
-        EXPECT_NE(dove, std::string::npos) << "no " << richiesta << " in the transcript";
         if (dove == std::string::npos)
-            break;
+            throw std::invalid_argument("no " + std::string(richiesta) + " in the transcript");
         dove += richiesta.size();
         const std::string disegno = riga_battuta(std::string_view(trascrizione).substr(0, dove), testo);
         trascrizione.insert(dove, disegno);

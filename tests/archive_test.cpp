@@ -49,7 +49,10 @@ TEST_F(windows_archive, is_one_folder_with_the_program_its_licence_and_a_read_me
 
 TEST_F(windows_archive, runs_the_dialogue_from_where_it_was_unpacked)
 {
-    corre_l_esempio(programma_estratto());
+    const auto run = l_esempio_con(programma_estratto());
+    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
+    EXPECT_EQ(run.errore, "");
+    EXPECT_EQ(run.stato, 1);
 }
 
 TEST_F(windows_archive, holds_the_program_stripped_with_the_protections_it_had)

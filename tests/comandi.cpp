@@ -10,9 +10,9 @@
 
 namespace fs = std::filesystem;
 
-risposta comando(const std::string& riga)
+esito_del_comando comando(const std::string& riga)
 {
-    risposta r;
+    esito_del_comando r;
     FILE* uscita = ::popen(("{ " + riga + "\n} 2>&1").c_str(), "r");
     if (!uscita)
         return r;

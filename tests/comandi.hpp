@@ -9,13 +9,14 @@
 // Shell commands, files and folders, for the tests of what the build
 // gives a user: installed programs and packages.
 
-struct risposta {
+// What a shell command gave.
+struct esito_del_comando {
     int stato = -1;
     std::string testo; // standard output and standard error together
 };
 
 // A command line for sh, with both outputs of all its commands captured.
-risposta comando(const std::string& riga);
+esito_del_comando comando(const std::string& riga);
 
 // The path quoted for sh.
 std::string tra_apici(const std::filesystem::path& percorso);

@@ -18,7 +18,7 @@ namespace {
 struct corsa : tabella::riga {
     std::string ingresso;
     std::size_t rifiuti;
-    std::optional<std::vector<testi::persona>> elencate; // nothing: the input ended before a count
+    std::optional<std::vector<testi::dati>> elencate; // nothing: the input ended before a count
 };
 
 class dialogo_casi : public testing::TestWithParam<corsa> {};
@@ -37,7 +37,7 @@ TEST_P(dialogo_casi, shows_the_screens_in_order_and_returns_the_status)
     }
 }
 
-using persone = std::vector<testi::persona>;
+using persone = std::vector<testi::dati>;
 
 INSTANTIATE_TEST_SUITE_P(
     corse, dialogo_casi,

@@ -24,7 +24,7 @@ namespace {
 constexpr int dopo_il_nome = 15;
 
 // The row of the first name's prompt with the answer typed after it.
-std::string al_nome(const std::string& risposta)
+std::string riga_del_nome(const std::string& risposta)
 {
     return in_una_riga(std::string(testi::richiesta_nome) + risposta);
 }
@@ -48,9 +48,9 @@ protected:
     }
 
     // Returns once a row of the screen is the first name's prompt and this answer.
-    void attendi_la_riga(const std::string& risposta) const
+    void attendi_la_riga_del_nome(const std::string& risposta) const
     {
-        const std::string riga = al_nome(risposta);
+        const std::string riga = riga_del_nome(risposta);
         finestra.attendi_che(
             [&](const auto& schermo) { return std::find(schermo.begin(), schermo.end(), riga) != schermo.end(); },
             riga);
@@ -63,12 +63,13 @@ protected:
     {
         al_primo_nome();
         finestra.scrivi(lunga);
-        attendi_la_riga(lunga.substr(lunga.size() - 63));
+        attendi_la_riga_del_nome(lunga.substr(lunga.size() - 63));
     }
 
     // Enter, the second person, both key waits, and the listing of the
-    // first person and Anna, the whole screen, which ends with status 1.
-    void fino_all_elenco(const testi::persona& prima) const
+    // first person and Anna, the whole screen, between them. Returns the
+    // exit status.
+    int fino_all_elenco(const testi::dati& prima) const
     {
         finestra.premi({"Enter"});
         finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
@@ -80,7 +81,7 @@ protected:
         finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione({prima, persone_di_esempio[1]}));
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"y"});
-        EXPECT_EQ(finestra.fine(), 1);
+        return finestra.fine();
     }
 
     in_una_finestra finestra;
@@ -90,7 +91,7 @@ struct modifica : tabella::riga {
     std::vector<std::string> tasti; // tmux's names for keys, or text to type
     std::string riga;               // the answer as the row shows it
     int cursore;                    // the cursor's column in the answer
-    testi::persona persona;
+    testi::dati persona;
     bool su_windows = true; // keys that Windows' console has too
 };
 
@@ -103,12 +104,12 @@ TEST_P(keys_in_a_window, edit_the_answer_on_its_row)
         GTEST_SKIP() << "keys of the POSIX line editor; Windows' console has keys of its own";
     al_primo_nome();
     finestra.premi(caso.tasti);
-    attendi_la_riga(caso.riga);
+    attendi_la_riga_del_nome(caso.riga);
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome + caso.cursore);
-    fino_all_elenco(caso.persona);
+    EXPECT_EQ(fino_all_elenco(caso.persona), 1);
 }
 
-const testi::persona mario = persone_di_esempio[0];
+const testi::dati mario = persone_di_esempio[0];
 
 INSTANTIATE_TEST_SUITE_P(
     keys, keys_in_a_window,
@@ -158,12 +159,12 @@ TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
     batti_a_lungo(lunga);
     EXPECT_EQ(finestra.cursore().first, 78);
     finestra.premi({"Home"});
-    attendi_la_riga(lunga.substr(0, 64));
+    attendi_la_riga_del_nome(lunga.substr(0, 64));
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
     EXPECT_EQ(quante_con(finestra.schermo(), "iiii"), 1) << come_testo(finestra.schermo());
     finestra.premi({"Enter"});
     const auto scritta = finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
-    const auto riga = std::find(scritta.begin(), scritta.end(), al_nome(lunga.substr(0, 80 - dopo_il_nome)));
+    const auto riga = std::find(scritta.begin(), scritta.end(), riga_del_nome(lunga.substr(0, 80 - dopo_il_nome)));
     ASSERT_NE(riga, scritta.end()) << come_testo(scritta);
     EXPECT_EQ(*(riga + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
 }
@@ -180,13 +181,13 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
         SCOPED_TRACE(std::to_string(colonne) + " columns");
         finestra.ridimensiona(colonne);
         const auto mostrata = lunga.substr(lunga.size() - std::min<std::size_t>(lunga.size(), colonne - 17));
-        attendi_la_riga(mostrata);
+        attendi_la_riga_del_nome(mostrata);
         const auto schermo = finestra.schermo();
         EXPECT_EQ(quante_con(schermo, in_una_riga(testi::richiesta_nome)), 1) << come_testo(schermo);
         EXPECT_EQ(quante_con(schermo, "ii"), 1) << come_testo(schermo);
         EXPECT_EQ(finestra.cursore().first, dopo_il_nome + static_cast<int>(mostrata.size()));
     }
-    fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')});
+    EXPECT_EQ(fino_all_elenco({"Mario", "Rossi", std::string(60, 'i')}), 1);
 }
 
 // Many answers pasted at once, more than the terminal holds in one go:

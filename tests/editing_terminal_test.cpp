@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "al_terminale.hpp"
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "tabella.hpp"
@@ -18,14 +19,7 @@
 
 namespace {
 
-// The keys, as terminals send them.
-const std::string sinistra = "\x1b[D", sinistra_app = "\x1bOD";
-const std::string destra = "\x1b[C", destra_app = "\x1bOC";
-const std::string su = "\x1b[A", su_app = "\x1bOA";
-const std::string giu = "\x1b[B", giu_app = "\x1bOB";
-const std::string canc = "\x1b[3~";
-const std::string ctrl_a = "\x01", ctrl_d = "\x04", ctrl_e = "\x05", ctrl_h = "\x08", ctrl_k = "\x0b", ctrl_u = "\x15",
-                  ctrl_w = "\x17", ctrl_z = "\x1a", del = "\x7f", invio = "\r";
+using namespace byte_dei_tasti;
 
 std::string volte(const std::string& tasto, int quante)
 {
@@ -35,77 +29,82 @@ std::string volte(const std::string& tasto, int quante)
     return tutte;
 }
 
-// The prompt of a person's first name, as the terminal shows it.
-std::string al_nome(int persona)
+// The prompt of a person's first name, after the person's number, as the
+// terminal shows them.
+std::string richiesta_del_nome(int persona)
 {
     return con_cr_lf(std::string(testi::da_caricare) + std::to_string(persona) + "\n"
                      + std::string(testi::richiesta_nome));
+}
+
+// How a run typed at the terminal ends: the listing of these persons, then
+// the line break after the last key, as the terminal shows them.
+std::string elenco_sul_terminale(const std::vector<testi::dati>& elencate)
+{
+    return con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n");
 }
 
 // The program in a pseudo-terminal that is both its standard input and
 // output, as when a person runs it by hand.
 class a_mano : public testing::Test {
 protected:
-    // Returns once the line editor reads keys after the text shown.
-    void attendi_la_riga(std::string_view dopo)
+    // Returns once the terminal has shown the text and the line editor reads keys after it.
+    void attendi_i_tasti_dopo(std::string_view testo)
     {
-        t.leggi_fino_a(dopo);
+        t.leggi_fino_a(testo);
         t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
     }
 
-    // From the entry screen's end: both key waits, the listing of these
-    // persons between them, and the end of the run with the terminal as it
-    // was found.
-    void fino_alla_fine(const std::vector<testi::persona>& elencate)
+    // From the entry screen's end: both key waits, with the listing between
+    // them, and the end of the run. Returns its exit status.
+    int fino_alla_fine()
     {
         t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
         t.attendi_la_richiesta_di_un_tasto();
-        due_tasti_fino_alla_fine(t);
-        EXPECT_TRUE(t.mostrato().ends_with(
-            con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n")))
-            << t.mostrato();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        return due_tasti_fino_alla_fine(t);
     }
 
     in_terminale t;
-    const termios prima = t.impostazioni();
 };
 
-// Keys typed once the line editor reads after the text shown.
-struct risposta {
-    std::string dopo;
+// One step of typing: the text the terminal shows, then the keys pressed
+// once the line editor reads after it.
+struct passo {
+    std::string attesa;
     std::string tasti;
 };
 
 // One line at each person's first prompt, each ending with Enter.
-std::vector<risposta> a_ogni_nome(const std::vector<std::string>& righe)
+std::vector<passo> a_ogni_nome(const std::vector<std::string>& righe)
 {
-    std::vector<risposta> risposte;
+    std::vector<passo> passi;
     for (std::size_t i = 0; i < righe.size(); ++i)
-        risposte.push_back({al_nome(static_cast<int>(i) + 1), righe[i]});
-    return risposte;
+        passi.push_back({richiesta_del_nome(static_cast<int>(i) + 1), righe[i]});
+    return passi;
 }
 
 struct battitura : tabella::riga {
-    std::vector<risposta> risposte;
-    std::vector<testi::persona> persone = persone_di_esempio;
+    std::vector<passo> passi;
+    std::vector<testi::dati> persone = persone_di_esempio;
 };
 
 class every_key : public a_mano, public testing::WithParamInterface<battitura> {};
 
 TEST_P(every_key, edits_the_answer_before_enter)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    for (const auto& [dopo, tasti] : GetParam().risposte) {
-        attendi_la_riga(dopo);
+    for (const auto& [attesa, tasti] : GetParam().passi) {
+        attendi_i_tasti_dopo(attesa);
         t.premi(tasti);
     }
-    fino_alla_fine(GetParam().persone);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(GetParam().persone))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 const std::string anna = "Anna Bianchi sarta" + invio;
-const std::vector<testi::persona> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
+const std::vector<testi::dati> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
 
 INSTANTIATE_TEST_SUITE_P(
     keys, every_key,
@@ -116,18 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"right"}, a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra, 3) + destra + "i" + invio, anna})},
         battitura{{"right_application_mode"},
                   a_ogni_nome({"Mario Rossi idraulco" + volte(sinistra_app, 3) + destra_app + "i" + invio, anna})},
-        battitura{{"home_xterm"}, a_ogni_nome({"ario Rossi idraulico\x1b[HM" + invio, anna})},
-        battitura{{"home_application_mode"}, a_ogni_nome({"ario Rossi idraulico\x1bOHM" + invio, anna})},
-        battitura{{"home_linux_console_tmux_screen"}, a_ogni_nome({"ario Rossi idraulico\x1b[1~M" + invio, anna})},
-        battitura{{"home_rxvt"}, a_ogni_nome({"ario Rossi idraulico\x1b[7~M" + invio, anna})},
+        battitura{{"home_xterm"}, a_ogni_nome({"ario Rossi idraulico" + inizio + "M" + invio, anna})},
+        battitura{{"home_application_mode"}, a_ogni_nome({"ario Rossi idraulico" + inizio_app + "M" + invio, anna})},
+        battitura{{"home_linux_console_tmux_screen"},
+                  a_ogni_nome({"ario Rossi idraulico" + inizio_linux + "M" + invio, anna})},
+        battitura{{"home_rxvt"}, a_ogni_nome({"ario Rossi idraulico" + inizio_rxvt + "M" + invio, anna})},
         battitura{{"home_ctrl_a"}, a_ogni_nome({"ario Rossi idraulico" + ctrl_a + "M" + invio, anna})},
-        battitura{{"end_xterm"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[Fo" + invio, anna})},
-        battitura{{"end_application_mode"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1bOFo" + invio, anna})},
+        battitura{{"end_xterm"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine + "o" + invio, anna})},
+        battitura{
+            {"end_application_mode"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_app + "o" + invio, anna})},
         battitura{{"end_linux_console_tmux_screen"},
-                  a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[4~o" + invio, anna})},
-        battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + "\x1b[8~o" + invio, anna})},
+                  a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_linux + "o" + invio, anna})},
+        battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_rxvt + "o" + invio, anna})},
         battitura{{"end_ctrl_e"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + ctrl_e + "o" + invio, anna})},
-        battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + del + "o" + invio, anna})},
+        battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + indietro + "o" + invio, anna})},
         battitura{{"backspace_ctrl_h"}, a_ogni_nome({"Mario Rossi idraulicx" + ctrl_h + "o" + invio, anna})},
         battitura{{"delete"}, a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + canc + invio, anna})},
         battitura{{"ctrl_d_in_the_middle_deletes"},
@@ -149,9 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su + giu + "ta" + invio})},
         battitura{{"down_application_mode"},
                   a_ogni_nome({"Mario Rossi idraulico" + invio, "Anna Bianchi sar" + su_app + giu_app + "ta" + invio})},
-        battitura{{"accented_and_wide_letters"},
-                  a_ogni_nome({"Niccoò" + sinistra + "l\x1b[F 日語 Caffè" + volte(sinistra, 7) + "本" + invio, anna}),
-                  {{"Niccolò", "日本語", "Caffè"}, {"Anna", "Bianchi", "sarta"}}},
+        battitura{
+            {"accented_and_wide_letters"},
+            a_ogni_nome({"Niccoò" + sinistra + "l" + fine + " 日語 Caffè" + volte(sinistra, 7) + "本" + invio, anna}),
+            {{"Niccolò", "日本語", "Caffè"}, {"Anna", "Bianchi", "sarta"}}},
         battitura{{"a_line_longer_than_the_terminal"},
                   a_ogni_nome({"ario Rossi " + std::string(300, 'i') + ctrl_a + "M" + invio, anna}),
                   {{"Mario", "Rossi", std::string(300, 'i')}, {"Anna", "Bianchi", "sarta"}}},
@@ -159,26 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
             {"other_keys_and_sequences_do_nothing"},
             a_ogni_nome({"Mario\x07\x1b[24~\x1b[Z\x0e\t Rossi\x1b[21~\x1b[23~ idraulico\x1b[200~" + invio, anna})},
         battitura{{"several_words_fill_several_fields"},
-                  {{al_nome(1), "Mario Rossi idraulico Anna" + invio},
-                   {al_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
-        battitura{{"several_lines_pasted_at_once"}, a_ogni_nome({"Mario Rossi idraulico\rAnna Bianchi sarta\r"})},
-        battitura{
-            {"cells_pasted_from_a_spreadsheet"}, a_ogni_nome({"Mario\tRossi\tidraulico\rAnna\tBianchi\tsarta\r"})}),
+                  {{richiesta_del_nome(1), "Mario Rossi idraulico Anna" + invio},
+                   {richiesta_del_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
+        battitura{{"several_lines_pasted_at_once"},
+                  a_ogni_nome({"Mario Rossi idraulico" + invio + "Anna Bianchi sarta" + invio})},
+        battitura{{"cells_pasted_from_a_spreadsheet"},
+                  a_ogni_nome({"Mario" + tab + "Rossi" + tab + "idraulico" + invio + "Anna" + tab + "Bianchi" + tab
+                               + "sarta" + invio})}),
     testing::PrintToStringParamName());
 
 // Ctrl-D on an empty line ends the input for good: the prompts that follow
 // are written without waiting, and the persons not typed are listed empty.
 TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    attendi_la_riga(al_nome(1));
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
     t.premi("Mario Rossi idraulico" + invio);
-    attendi_la_riga(al_nome(2));
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi("Anna" + ctrl_u + ctrl_d);
-    fino_alla_fine({{"Mario", "Rossi", "idraulico"}, {}});
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale({{"Mario", "Rossi", "idraulico"}, {}}))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     EXPECT_NE(
-        t.mostrato().find(al_nome(2)
+        t.mostrato().find(richiesta_del_nome(2)
                           + con_cr_lf(std::string(testi::richiesta_cognome) + std::string(testi::richiesta_mestiere)
                                       + std::string(testi::fine_caricamento))),
         std::string::npos)
@@ -187,14 +193,14 @@ TEST_F(a_mano, ctrl_d_on_an_empty_line_ends_the_input_for_good)
 
 TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refusal)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("abc" + invio);
-    attendi_la_riga(con_cr_lf(testi::rifiuto));
+    attendi_i_tasti_dopo(con_cr_lf(testi::rifiuto));
     t.premi(ctrl_d);
     EXPECT_EQ(t.fine(), 2);
     EXPECT_EQ(t.mostrato(), con_cr_lf(con_le_risposte(
                                 testi::trascrizione_senza_numero(1, segni_del_terminale), {{testi::domanda, "abc"}})));
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // Typed before the program has shown anything, and pasted all at once:
@@ -202,7 +208,9 @@ TEST_F(a_mano, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refus
 TEST_F(a_mano, answers_typed_ahead_of_every_prompt_reach_the_dialogue)
 {
     t.premi("2" + invio + "Mario Rossi idraulico" + invio + "Anna Bianchi sarta" + invio);
-    fino_alla_fine(persone_di_esempio);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     // What came before the editor first read, the terminal may have echoed
     // itself; from the entry screen on, the editor alone shows the answers.
     const std::string& mostrato = t.mostrato();
@@ -222,12 +230,12 @@ class interrupted_while_typing : public a_mano, public testing::WithParamInterfa
 
 TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
 {
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2 Mario Ro" + sinistra);
     t.leggi_fino_a("Mario Ro\r\x1b[51C"); // the cursor back by one, after the prompt's 42 columns
     manda(t, GetParam());
     EXPECT_EQ(t.fine(), 128 + GetParam().segnale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(interruzioni),
@@ -239,7 +247,6 @@ INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(in
 TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when_resumed)
 {
     in_terminale t({.sotto_una_shell = true});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::domanda));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("2 Mario Ro" + sinistra);
@@ -248,18 +255,17 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
         SCOPED_TRACE("stop number " + std::to_string(volta));
         t.premi(ctrl_z);
         t.attendi_che_si_fermi();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
         t.segnale(SIGCONT);
         t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K2 Mario Ro\r\x1b[51C");
         t.attendi_la_richiesta_di_un_tasto();
     }
-    t.premi("\x1b[Fssi idraulico Anna Bianchi sarta" + invio);
+    t.premi(fine + "ssi idraulico Anna Bianchi sarta" + invio);
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t);
-    EXPECT_TRUE(t.mostrato().ends_with(
-        con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")));
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // After a resize the editor asks the terminal where the cursor is now, and
@@ -278,9 +284,9 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
 {
     const auto& caso = GetParam();
     t.ridimensiona(24, 80);
-    attendi_la_riga(con_cr_lf(testi::domanda));
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
-    attendi_la_riga(al_nome(1));
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of
@@ -295,9 +301,11 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
         t.premi("\x1b[24;18R");
     t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     t.premi("lico" + invio);
-    attendi_la_riga(al_nome(2));
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi(anna);
-    fino_alla_fine(persone_di_esempio);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,

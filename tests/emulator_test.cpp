@@ -21,6 +21,8 @@ namespace {
 
 // The example's answers as typed on one line, before an Enter.
 const std::string risposte_in_una_riga = "2 Mario Rossi idraulico Anna Bianchi sarta";
+// And the listing of the example's persons.
+const std::string elenco_di_esempio = testi::schermo_della_visualizzazione(persone_di_esempio);
 
 class emulator : public testing::Test {
 protected:
@@ -38,27 +40,38 @@ protected:
     }
 
     // A key wrongly taken would change the screen at once, or end the run:
-    // after a moment's grace, the program must still wait on the same screen.
-    void ancora_in_attesa(const std::vector<std::string>& schermo) const
+    // what the window shows after a moment's grace, and whether the program
+    // still runs.
+    struct sguardo {
+        bool in_corso;
+        std::vector<std::string> schermo;
+    };
+    sguardo dopo_un_momento() const
     {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        EXPECT_TRUE(finestra.ancora_in_corso());
-        EXPECT_EQ(come_testo(finestra.schermo()), come_testo(schermo));
+        const bool in_corso = finestra.ancora_in_corso();
+        return {in_corso, finestra.schermo()};
     }
 
-    // From the first wait: the key ends it, and the listing of these persons
-    // follows; its wait, which nothing of the first key ended, takes the key
-    // once more to end the run with status 1. What the shell writes next,
-    // standing for its prompt, starts on the line below the last.
-    void un_tasto_per_attesa(const std::string& tasto, const std::vector<testi::persona>& elencate) const
+    // From the first wait: the key ends it, and the example's listing
+    // follows; a moment later, a look at its wait, which nothing of the
+    // first key should end; then the key once more ends the run. Returns
+    // that look, the exit status and the last screen, where what the shell
+    // writes next stands for its prompt.
+    struct fine_a_un_tasto {
+        sguardo all_elenco;
+        int stato;
+        std::vector<std::string> ultimo_schermo;
+    };
+    fine_a_un_tasto un_tasto_per_attesa(const std::string& tasto) const
     {
-        const auto elenco = testi::schermo_della_visualizzazione(elencate);
         finestra.premi({tasto});
-        ancora_in_attesa(finestra.attendi_lo_schermo(elenco));
+        finestra.attendi_lo_schermo(elenco_di_esempio);
+        const sguardo all_elenco = dopo_un_momento();
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({tasto});
-        EXPECT_EQ(finestra.fine(), 1);
-        EXPECT_EQ(come_testo(finestra.schermo()), come_testo(come_nella_finestra(elenco + "\nstato 1")));
+        const int stato = finestra.fine();
+        return {all_elenco, stato, finestra.schermo()};
     }
 
     in_una_finestra finestra;
@@ -104,8 +117,15 @@ class typed_ahead : public emulator, public testing::WithParamInterface<digitato
 // "Wine's limits" in docs/platforms.md).
 TEST_P(typed_ahead, does_not_end_the_first_wait)
 {
-    ancora_in_attesa(rispondi(GetParam().risposte, GetParam().tasti, 2));
-    un_tasto_per_attesa("x", persone_di_esempio);
+    const auto caricamento = rispondi(GetParam().risposte, GetParam().tasti, 2);
+    const auto al_caricamento = dopo_un_momento();
+    EXPECT_TRUE(al_caricamento.in_corso);
+    EXPECT_EQ(come_testo(al_caricamento.schermo), come_testo(caricamento));
+    const auto visto = un_tasto_per_attesa("x");
+    EXPECT_TRUE(visto.all_elenco.in_corso);
+    EXPECT_EQ(come_testo(visto.all_elenco.schermo), come_testo(come_nella_finestra(elenco_di_esempio)));
+    EXPECT_EQ(visto.stato, 1);
+    EXPECT_EQ(come_testo(visto.ultimo_schermo), come_testo(come_nella_finestra(elenco_di_esempio + "\nstato 1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(emulator, typed_ahead,
@@ -135,7 +155,11 @@ TEST_P(one_key, ends_each_wait_as_one_press)
     if (programma_windows() && !GetParam().sotto_wine)
         GTEST_SKIP() << "Wine's _getch never returns this key";
     rispondi(risposte_in_una_riga, {"Enter"}, 2);
-    un_tasto_per_attesa(GetParam().nome_per_tmux, persone_di_esempio);
+    const auto visto = un_tasto_per_attesa(GetParam().nome_per_tmux);
+    EXPECT_TRUE(visto.all_elenco.in_corso);
+    EXPECT_EQ(come_testo(visto.all_elenco.schermo), come_testo(come_nella_finestra(elenco_di_esempio)));
+    EXPECT_EQ(visto.stato, 1);
+    EXPECT_EQ(come_testo(visto.ultimo_schermo), come_testo(come_nella_finestra(elenco_di_esempio + "\nstato 1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(emulator, one_key,

@@ -65,13 +65,12 @@ std::string come_testo(const std::vector<std::string>& righe)
 
 std::vector<std::string> come_nella_finestra(std::string_view testo)
 {
-    constexpr std::size_t tabulazione = 8;
     std::vector<std::string> righe(1);
     for (const char c : testo) {
         if (c == '\n')
             righe.emplace_back();
         else if (c == '\t')
-            righe.back().append(tabulazione - righe.back().size() % tabulazione, ' ');
+            righe.back().resize(dopo_una_tabulazione(righe.back().size()), ' ');
         else
             righe.back() += c;
     }

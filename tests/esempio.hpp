@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,19 +13,17 @@
 // in one go, and everything the program writes for them, byte for byte.
 inline const std::string risposte_di_esempio = "2\nMario Rossi idraulico\nAnna Bianchi sarta\n";
 
-inline const std::vector<testi::persona> persone_di_esempio = {
+inline const std::vector<testi::dati> persone_di_esempio = {
     {"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}};
 
 inline const std::string trascrizione_di_esempio = testi::trascrizione(0, persone_di_esempio);
 
-// The program at that path, not the build's own, runs the example through
-// pipes: the whole transcript, nothing on standard error, status 1.
-inline void corre_l_esempio(const std::filesystem::path& eseguibile)
+// The example run through pipes by the program at that path, not the
+// build's own.
+inline esito l_esempio_con(const std::filesystem::path& eseguibile)
 {
     const variabile_d_ambiente da_qui("NOMINATIVI_PROGRAMMA", eseguibile);
-    ASSERT_EQ(programma(), eseguibile.string());
-    const auto run = esegui(risposte_di_esempio);
-    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
-    EXPECT_EQ(run.errore, "");
-    EXPECT_EQ(run.stato, 1);
+    if (programma() != eseguibile.string())
+        throw std::logic_error("NOMINATIVI_PROGRAMMA set, yet the tests would run " + programma());
+    return esegui(risposte_di_esempio);
 }

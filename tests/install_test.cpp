@@ -72,7 +72,7 @@ std::string data_rfc2822(std::chrono::sys_days giorno)
     return testo.str();
 }
 
-risposta installa(const fs::path& prefisso)
+esito_del_comando installa(const fs::path& prefisso)
 {
     return comando(tra_apici(NOMINATIVI_CMAKE) + " --install " + tra_apici(cartella_di_build) + " --prefix "
                    + tra_apici(prefisso));
@@ -81,7 +81,7 @@ risposta installa(const fs::path& prefisso)
 // Makes the package of the build folder in dove/pacchetto, with cpack's
 // command line starting with `prima` (variables to set, say); returns the
 // .deb found there (empty if none).
-fs::path crea_pacchetto(const fs::path& dove, risposta& r, const std::string& cartella = cartella_di_build,
+fs::path crea_pacchetto(const fs::path& dove, esito_del_comando& r, const std::string& cartella = cartella_di_build,
                         const std::string& prima = "")
 {
     r = comando("cd " + tra_apici(cartella) + " && " + prima + " " + tra_apici(NOMINATIVI_CPACK) + " -G DEB -B "
@@ -93,25 +93,25 @@ fs::path crea_pacchetto(const fs::path& dove, risposta& r, const std::string& ca
     return {};
 }
 
-risposta estrai(const fs::path& pacchetto, const fs::path& radice)
+esito_del_comando estrai(const fs::path& pacchetto, const fs::path& radice)
 {
     return comando("dpkg-deb -x " + tra_apici(pacchetto) + " " + tra_apici(radice));
 }
 
 // Lays the program out under dove/radice the way a user would get it.
-using disposizione = risposta (*)(const fs::path& dove);
+using disposizione = esito_del_comando (*)(const fs::path& dove);
 
-risposta con_cmake_install(const fs::path& dove)
+esito_del_comando con_cmake_install(const fs::path& dove)
 {
     return installa(dove / "radice");
 }
 
-risposta dal_pacchetto_debian(const fs::path& dove)
+esito_del_comando dal_pacchetto_debian(const fs::path& dove)
 {
-    risposta r;
+    esito_del_comando r;
     const auto pacchetto = crea_pacchetto(dove, r);
     if (pacchetto.empty())
-        return r.stato == 0 ? risposta{1, r.testo + "\nno .deb was made"} : r;
+        return r.stato == 0 ? esito_del_comando{1, r.testo + "\nno .deb was made"} : r;
     return estrai(pacchetto, dove / "radice");
 }
 
@@ -122,12 +122,13 @@ protected:
     const fs::path& dove() const { return dove_.percorso(); }
 
     // The build folder's package, made in the test's folder with cpack's
-    // command line starting with `prima` (variables to set, say).
-    void crea_il_pacchetto(const std::string& prima = "")
+    // command line starting with `prima` (variables to set, say); returns
+    // what cpack said. pacchetto() is empty when no package was made.
+    esito_del_comando crea_il_pacchetto(const std::string& prima = "")
     {
-        risposta r;
+        esito_del_comando r;
         pacchetto_ = crea_pacchetto(dove(), r, cartella_di_build, prima);
-        ASSERT_FALSE(pacchetto_.empty()) << r.testo;
+        return r;
     }
     const fs::path& pacchetto() const { return pacchetto_; }
 
@@ -178,7 +179,10 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
     EXPECT_EQ(pagina.testo, contenuto(fs::path(cartella_di_build) / "man/nominativi.1"));
 
     // The installed program, not the one in the build folder, runs the dialogue.
-    corre_l_esempio(installato(programma_installato));
+    const auto run = l_esempio_con(installato(programma_installato));
+    EXPECT_EQ(run.uscita, trascrizione_di_esempio);
+    EXPECT_EQ(run.errore, "");
+    EXPECT_EQ(run.stato, 1);
 }
 
 // The paragraphs of a file in Debian's control syntax, each a map from field
@@ -312,7 +316,8 @@ TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_progr
 #ifdef NOMINATIVI_SANITIZZATO
     GTEST_SKIP() << "a sanitized build links the sanitizers' runtimes too";
 #endif
-    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
+    const auto cpack = crea_il_pacchetto();
+    ASSERT_FALSE(pacchetto().empty()) << cpack.testo;
     EXPECT_EQ(pacchetto().filename().string(), "nominativi_" + versione + "_" + architettura() + ".deb");
 
     const auto campo = [&](const char* nome) { return comando("dpkg-deb -f " + tra_apici(pacchetto()) + " " + nome); };
@@ -348,7 +353,8 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 #endif
     if (!NOMINATIVI_OTTIMIZZATO && !architettura_incrociata) // the presets' builds are optimised
         GTEST_SKIP() << "only an optimised build is fortified";
-    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
+    const auto cpack = crea_il_pacchetto();
+    ASSERT_FALSE(pacchetto().empty()) << cpack.testo;
 
     // Info tags shown too: lintian's hardening tags are info tags.
     const auto lintian = comando("lintian --pedantic --display-info " + tra_apici(pacchetto()));
@@ -365,7 +371,8 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 
 TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro)
 {
-    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto());
+    const auto cpack = crea_il_pacchetto();
+    ASSERT_FALSE(pacchetto().empty()) << cpack.testo;
     ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
 
     // Its exit status also counts what the platform cannot give every program
@@ -405,7 +412,7 @@ TEST_F(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
         const auto fatta =
             comando(configura(build) + " && " + tra_apici(NOMINATIVI_CMAKE) + " --build " + tra_apici(build));
         ASSERT_EQ(fatta.stato, 0) << fatta.testo;
-        risposta r;
+        esito_del_comando r;
         const auto pacchetto = crea_pacchetto(build, r, build.string(), "SOURCE_DATE_EPOCH=1700000000");
         ASSERT_FALSE(pacchetto.empty()) << r.testo;
         pacchetti.push_back(contenuto(pacchetto));
@@ -425,7 +432,8 @@ class package_dates : public in_una_cartella, public testing::WithParamInterface
 TEST_P(package_dates, are_the_same_for_every_file)
 {
     const auto& d = GetParam();
-    ASSERT_NO_FATAL_FAILURE(crea_il_pacchetto(d.ambiente));
+    const auto cpack = crea_il_pacchetto(d.ambiente);
+    ASSERT_FALSE(pacchetto().empty()) << cpack.testo;
 
     // GNU tar's long listing: permissions, owner, size, date, time, name.
     const std::time_t quando = d.secondi;

@@ -24,9 +24,9 @@
 
 namespace {
 
-std::vector<testi::persona> numerate(int quante)
+std::vector<testi::dati> numerate(int quante)
 {
-    std::vector<testi::persona> tutte;
+    std::vector<testi::dati> tutte;
     for (int i = 1; i <= quante; ++i) {
         const auto n = std::to_string(i);
         tutte.push_back({"Nome" + n, "Cognome" + n, "Mestiere" + n});
@@ -34,7 +34,7 @@ std::vector<testi::persona> numerate(int quante)
     return tutte;
 }
 
-std::string risposte(const std::vector<testi::persona>& persone)
+std::string risposte(const std::vector<testi::dati>& persone)
 {
     std::string tutte = std::to_string(persone.size()) + "\n";
     for (const auto& p : persone)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_dei_tasti.hpp"
 #include "confronto.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using persone = std::vector<testi::persona>;
+using persone = std::vector<testi::dati>;
 
 struct corsa : tabella::riga {
     std::string ingresso;
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(runs, input_ending_before_a_count,
 // more byte of a word.
 TEST(pipes, ctrl_z_ends_the_input_of_a_windows_program_only)
 {
-    const std::string ctrl_z = "\x1a";
+    const std::string& ctrl_z = byte_dei_tasti::ctrl_z;
     const std::string ingresso = "2\nAda Lovelace matematica" + ctrl_z + "Alan Turing logico\n";
     const persone su_windows = {{"Ada", "Lovelace", "matematica"}, {}};
     const persone altrove = {{"Ada", "Lovelace", "matematica" + ctrl_z + "Alan"}, {"Turing", "logico", ""}};

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_dei_tasti.hpp"
 #include "riga.hpp"
 #include "tabella.hpp"
 #include "testo.hpp"
@@ -13,17 +14,7 @@
 
 namespace {
 
-// The keys as a terminal sends them.
-const std::string sinistra = "\x1b[D";
-const std::string destra = "\x1b[C";
-const std::string su = "\x1b[A";
-const std::string giu = "\x1b[B";
-const std::string inizio = "\x1b[H";
-const std::string fine = "\x1bOF";
-const std::string canc = "\x1b[3~";
-const std::string indietro = "\x7f";
-const std::string invio = "\r";
-const std::string ctrl_a = "\x01", ctrl_d = "\x04", ctrl_e = "\x05", ctrl_k = "\x0b", ctrl_u = "\x15", ctrl_w = "\x17";
+using namespace byte_dei_tasti;
 
 // Types the bytes into the line; the last key's outcome.
 riga_in_modifica::esito batti(riga_in_modifica& riga, std::string_view byte)
@@ -60,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"right_after_left"}, "ab" + sinistra + sinistra + destra + "X", "aXb", 2},
         modifica{{"left_stops_at_the_start"}, "ab" + sinistra + sinistra + sinistra + "X", "Xab", 1},
         modifica{{"right_stops_at_the_end"}, "ab" + destra + "X", "abX", 3},
-        modifica{{"home_and_end"}, "bc" + inizio + "a" + fine + "d", "abcd", 4},
+        modifica{{"home_and_end"}, "bc" + inizio + "a" + fine_app + "d", "abcd", 4},
         modifica{{"ctrl_a_and_ctrl_e"}, "bc" + ctrl_a + "a" + ctrl_e + "d", "abcd", 4},
         modifica{{"backspace"}, "abc" + sinistra + indietro, "ac", 1},
         modifica{{"backspace_at_the_start"}, "abc" + inizio + indietro, "abc", 0},
@@ -86,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "c\xc2\x9b",
                  "abcc",
                  4},
-        modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario\tRossi", "Mario Rossi", 11},
+        modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario" + tab + "Rossi", "Mario Rossi", 11},
         modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "]2;titolo", 9}),
     testing::PrintToStringParamName());
 
@@ -161,13 +152,12 @@ TEST_F(history, keeps_only_the_newest_lines)
     EXPECT_EQ(storia.back(), "riga " + std::to_string(righe_ricordate - 1));
 }
 
-// How the line shows after its prompt.
+// How the line shows after its prompt. The history is declared first, so
+// that it is built before the line that reads it.
 class drawing : public testing::Test {
 protected:
+    storia_delle_righe storia = {"Mario Rossi"}; // a line entered before
     riga_in_modifica riga{storia};
-
-private:
-    storia_delle_righe storia;
 };
 
 TEST_F(drawing, a_short_line_follows_its_prompt)
@@ -177,6 +167,17 @@ TEST_F(drawing, a_short_line_follows_its_prompt)
     batti(riga, "Maria" + sinistra);
     EXPECT_EQ(vista.aggiorna(riga), "\r\x1b[15C\x1b[KMaria\r\x1b[19C");
     EXPECT_EQ(vista.concludi(riga), "\r\x1b[15C\x1b[KMaria\n");
+}
+
+// Up puts the line entered before in place of the one being typed, the
+// cursor at its end.
+TEST_F(drawing, a_line_brought_back_with_up_takes_the_place_of_the_one_typed)
+{
+    vista_della_riga vista("\tnome : ", 80);
+    batti(riga, "Anna Bianchi");
+    vista.aggiorna(riga);
+    batti(riga, su);
+    EXPECT_EQ(vista.aggiorna(riga), "\r\x1b[15C\x1b[KMario Rossi\r\x1b[26C");
 }
 
 TEST_F(drawing, a_line_longer_than_the_row_scrolls_and_never_reaches_the_last_column)
@@ -221,7 +222,7 @@ TEST_F(drawing, wide_characters_take_two_columns_each)
     vista.aggiorna(riga);
     EXPECT_EQ(vista.mostrato(), "日本語日");
     EXPECT_EQ(vista.colonna(), 2 + 4);
-    batti(riga, fine);
+    batti(riga, fine_app);
     vista.aggiorna(riga);
     EXPECT_LE(colonne(vista.mostrato()) + 1, 9); // and the cursor after it
     EXPECT_EQ(vista.colonna(), 2 + colonne(vista.mostrato()));
@@ -295,10 +296,13 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
     EXPECT_EQ(vista.mostrato(), std::string(23, 'a'));
     EXPECT_EQ(vista.colonna(), 38);
 
-    // Wider again: the whole line fits, on the prompt's row.
-    EXPECT_EQ(vista.larghezza(), 40);
-    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 100).starts_with("\r\x1b[J\tnome : ")); // 38 < 100: no row up
+    // Wider again: the whole line fits, on the prompt's row (38 < 100: no
+    // row up), the cursor after it.
+    EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 100),
+              "\r\x1b[J\tnome : \r\x1b[15C\x1b[K" + std::string(35, 'a') + "\r\x1b[50C");
+    EXPECT_EQ(vista.larghezza(), 100);
     EXPECT_EQ(vista.mostrato(), std::string(35, 'a'));
+    EXPECT_EQ(vista.colonna(), 50);
 }
 
 } // namespace

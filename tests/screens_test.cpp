@@ -141,7 +141,7 @@ TEST(entry_screen, lets_memory_running_out_reach_its_caller)
 struct caso_visualizza : tabella::riga {
     std::vector<dati> tenute;
     std::int32_t numero;
-    std::vector<testi::persona> mostrate;
+    std::vector<testi::dati> mostrate;
     schermo su = schermo::nessuno; // what standard output shows the words on
 };
 

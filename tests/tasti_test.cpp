@@ -128,23 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 // A key whose first bytes came in one read and the rest in the next, with
-// no pause between them, is still one key.
+// no pause between them, is still that key, whatever byte it is cut after.
 TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
 {
-    for (const std::string intero : {"\x1b[A", "\x1bOH", "\x1b[3~", "€", "😀"}) {
+    const std::vector<std::pair<std::string, pressione>> tasti = {
+        {"\x1b[A", su}, {"\x1bOH", inizio}, {"\x1b[3~", cancella}, {"€", car("€")}, {"😀", car("😀")}};
+    for (const auto& [intero, atteso] : tasti) {
         for (std::size_t taglio = 1; taglio < intero.size(); ++taglio) {
+            SCOPED_TRACE(intero + " cut after " + std::to_string(taglio) + " bytes");
             lettore_di_tasti lettore;
-            std::vector<pressione> tutti;
-            for (const char& byte : intero) {
-                lettore.aggiungi({&byte, 1});
+            std::vector<pressione> venuti;
+            const auto leggi = [&](const std::string& pezzo) {
+                lettore.aggiungi(pezzo);
                 while (auto p = lettore.prossimo())
-                    tutti.push_back(*p);
-                if (&byte == &intero[taglio - 1]) {
-                    EXPECT_TRUE(lettore.a_meta()) << intero << " cut after " << taglio;
-                }
-            }
+                    venuti.push_back(*p);
+            };
+            leggi(intero.substr(0, taglio));
+            EXPECT_TRUE(lettore.a_meta());
+            leggi(intero.substr(taglio));
             EXPECT_FALSE(lettore.a_meta());
-            EXPECT_EQ(tutti.size(), 1u) << intero << " cut after " << taglio;
+            EXPECT_EQ(venuti, std::vector<pressione>{atteso});
         }
     }
 }

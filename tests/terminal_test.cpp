@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "al_terminale.hpp"
+#include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
 #include "processo.hpp"
@@ -44,12 +45,11 @@ const std::string conteggio_sul_terminale = con_cr_lf(testi::schermo_della_quant
 TEST_F(risposte_in_un_file, each_screen_clears_and_each_wait_takes_one_unechoed_key)
 {
     in_terminale t({.ingresso_da = percorso()});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 // With the transcript going to a file, the keys still come from the terminal,
@@ -60,7 +60,7 @@ TEST_F(risposte_in_un_file, a_transcript_redirected_from_a_terminal_holds_the_di
     in_terminale t({.ingresso_da = percorso(), .uscita_su = trascrizione});
     attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t, trascrizione);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t, trascrizione), 1);
     EXPECT_EQ(t.mostrato(), "");
     EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
     std::remove(trascrizione.c_str());
@@ -93,7 +93,10 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
     premi_il_tasto(t);
     t.leggi_fino_a(con_cr_lf(testi::fine_visualizzazione));
     t.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(t); // the rest of the first key did not end the second wait
+    // Still at the second wait, which the rest of the first key did not end.
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    EXPECT_TRUE(t.ancora_in_corso());
     premi_il_tasto(t);
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.byte_non_letti(), 0) << "part of the key is left for the shell";
@@ -102,11 +105,12 @@ TEST_P(tasti_di_piu_byte, count_as_one_press_and_leave_nothing_behind)
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, tasti_di_piu_byte,
-                         testing::Values(tasto_lungo{{"arrow_up"}, "\x1b[A"},
-                                         tasto_lungo{{"function_key_f5"}, "\x1b[15~"},
-                                         tasto_lungo{{"keypad_home"}, "\x1bOH"}, tasto_lungo{{"accented_letter"}, "é"},
+                         testing::Values(tasto_lungo{{"arrow_up"}, byte_dei_tasti::su},
+                                         tasto_lungo{{"function_key_f5"}, byte_dei_tasti::f5},
+                                         tasto_lungo{{"keypad_home"}, byte_dei_tasti::inizio_app},
+                                         tasto_lungo{{"accented_letter"}, "é"},
                                          tasto_lungo{{"euro_sign"}, "\xe2\x82\xac"},
-                                         tasto_lungo{{"arrow_up_in_two_pieces"}, "\x1b", "[A"}),
+                                         tasto_lungo{{"arrow_up_in_two_pieces"}, byte_dei_tasti::esc, "[A"}),
                          testing::PrintToStringParamName());
 
 // Answers typed at the terminal are drawn by the line editor after their
@@ -120,8 +124,11 @@ TEST(typed_at_the_terminal, answers_and_keys_typed_ahead_do_not_end_a_wait)
     t.premi("2\nMario Rossi idraulico Anna Bianchi sarta avanzo\nk");
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    ancora_in_attesa(t);
-    due_tasti_fino_alla_fine(t);
+    // Still at the first wait, which neither the words nor the key ended.
+    EXPECT_EQ(t.leggi_ancora(), "");
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+    EXPECT_TRUE(t.ancora_in_corso());
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(),
               con_cr_lf(con_le_risposte(testi::trascrizione(0, persone_di_esempio, segni_del_terminale),
                                         {{testi::domanda, "2"},
@@ -135,7 +142,6 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
     const auto& caso = GetParam();
     for (const bool alla_seconda_attesa : {false, true}) {
         in_terminale t;
-        const auto prima = t.impostazioni();
         t.leggi_fino_a(con_cr_lf(testi::domanda));
         t.premi("2\na b c d e f\n");
         t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
@@ -147,7 +153,7 @@ TEST_P(interrotto_durante_l_attesa, restores_the_terminal_and_dies_of_the_signal
         t.attendi_la_richiesta_di_un_tasto();
         manda(t, caso);
         EXPECT_EQ(t.fine(), 128 + caso.segnale);
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
     }
 }
 
@@ -166,7 +172,6 @@ class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::Wit
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
-    const auto prima = t.impostazioni();
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     for (const int volta : {1, 2}) {
@@ -176,19 +181,22 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
         else
             t.premi(GetParam().tasto);
         t.attendi_che_si_fermi();
-        EXPECT_TRUE(uguali(t.impostazioni(), prima));
+        EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 
         t.segnale(SIGCONT);
         t.attendi_la_richiesta_di_un_tasto();
-        ancora_in_attesa(t);
+        // Still at the same wait.
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        EXPECT_TRUE(t.ancora_in_corso());
     }
-    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale) << "a key was echoed, or something else ended a wait";
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(job_control, sospeso_durante_l_attesa,
-                         testing::Values(sospensione{{"ctrl_z"}, "\x1a"}, sospensione{{"sigtstp"}, ""}),
+                         testing::Values(sospensione{{"ctrl_z"}, byte_dei_tasti::ctrl_z}, sospensione{{"sigtstp"}, ""}),
                          testing::PrintToStringParamName());
 
 // What must not end a key wait, at either of the two: a signal the program
@@ -205,7 +213,7 @@ std::vector<disturbo> disturbi()
     tutti.reserve(interruzioni.size() + 2);
     for (auto i : interruzioni)
         tutti.push_back({{i.nome}, {i.segnale}, [i](in_terminale& t) { manda(t, i); }});
-    tutti.push_back({{"ctrl_z"}, {SIGTSTP}, [](in_terminale& t) { t.premi("\x1a"); }});
+    tutti.push_back({{"ctrl_z"}, {SIGTSTP}, [](in_terminale& t) { t.premi(byte_dei_tasti::ctrl_z); }});
     tutti.push_back({{"resize"}, {}, [](in_terminale& t) { t.ridimensiona(40, 100); }});
     return tutti;
 }
@@ -216,18 +224,20 @@ TEST_P(attesa_indisturbata, goes_on_through_it_at_both_waits)
 {
     const auto& caso = GetParam();
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true, .segnali_ignorati = caso.ignorati});
-    const auto prima = t.impostazioni();
     for (const auto fine_dello_schermo : {testi::fine_caricamento, testi::fine_visualizzazione}) {
         SCOPED_TRACE(fine_dello_schermo);
         t.leggi_fino_a(con_cr_lf(fine_dello_schermo));
         t.attendi_la_richiesta_di_un_tasto();
         caso.fai(t);
-        ancora_in_attesa(t);
+        // Still at the same wait.
+        EXPECT_EQ(t.leggi_ancora(), "");
+        EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0U) << "the wait was left";
+        EXPECT_TRUE(t.ancora_in_corso());
         t.premi("x");
     }
     EXPECT_EQ(t.fine(), 1);
     EXPECT_EQ(t.mostrato(), esempio_sul_terminale);
-    EXPECT_TRUE(uguali(t.impostazioni(), prima));
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ignored_or_harmless, attesa_indisturbata, testing::ValuesIn(disturbi()),
@@ -316,7 +326,8 @@ TEST_F(risposte_in_un_file, the_keyboard_never_takes_a_closed_standard_descripto
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
     EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt);
-    due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
+    const int stato = due_tasti_fino_alla_fine(t, {}, [&] { EXPECT_EQ(t.descrittore(STDERR_FILENO), std::nullopt); });
+    EXPECT_EQ(stato, 1);
 }
 
 struct fine_dell_ingresso : tabella::riga {
@@ -346,12 +357,14 @@ TEST_P(ctrl_d, ends_the_input_typed_at_the_terminal_for_good)
     std::remove(trascrizione.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(at_the_count_prompt, ctrl_d,
-                         testing::Values(fine_dell_ingresso{{"straight_away"}, "\x04", "", 0},
-                                         fine_dell_ingresso{{"after_a_refused_count"}, "1\n\x04", "1\r\n", 1},
-                                         // The first Ctrl-D gives the word to the program, the second ends the input.
-                                         fine_dell_ingresso{{"after_a_refused_word"}, "abc\x04\x04", "abc", 1}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    at_the_count_prompt, ctrl_d,
+    testing::Values(fine_dell_ingresso{{"straight_away"}, byte_dei_tasti::ctrl_d, "", 0},
+                    fine_dell_ingresso{{"after_a_refused_count"}, "1\n" + byte_dei_tasti::ctrl_d, "1\r\n", 1},
+                    // The first Ctrl-D gives the word to the program, the second ends the input.
+                    fine_dell_ingresso{
+                        {"after_a_refused_word"}, "abc" + byte_dei_tasti::ctrl_d + byte_dei_tasti::ctrl_d, "abc", 1}),
+    testing::PrintToStringParamName());
 
 // A message on standard error comes after what the program wrote before
 // it: no screen cleared after it can wipe it off.
@@ -397,7 +410,7 @@ TEST(a_terminal_left_not_waiting, gives_the_program_every_answer)
         t.premi(risposte_di_esempio);
         t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
         t.attendi_la_richiesta_di_un_tasto();
-        due_tasti_fino_alla_fine(t);
+        EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
         EXPECT_TRUE(t.mostrato().ends_with(
             con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")))
             << t.mostrato();
@@ -408,7 +421,7 @@ TEST(a_terminal_left_not_waiting, gives_the_program_every_answer)
     t.premi(risposte_di_esempio);
     attendi_la_trascrizione(trascrizione, testi::fine_caricamento);
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t, trascrizione);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t, trascrizione), 1);
     EXPECT_EQ(contenuto(trascrizione), trascrizione_di_esempio);
     std::remove(trascrizione.c_str());
 }
@@ -425,10 +438,11 @@ TEST(started_in_the_background, stops_until_brought_to_the_foreground_then_edits
     t.porta_in_primo_piano();
     t.leggi_fino_a("\r\x1b[J\tQuanti nominativi vuoi caricare ? \r\x1b[42C\x1b[K\r\x1b[42C");
     t.attendi_la_richiesta_di_un_tasto();
-    t.premi("2 Mario Rossi idraulio\x1b[Dc\rAnna Bianchi sarta\r");
+    t.premi("2 Mario Rossi idraulio" + byte_dei_tasti::sinistra + "c" + byte_dei_tasti::invio + "Anna Bianchi sarta"
+            + byte_dei_tasti::invio);
     t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
-    due_tasti_fino_alla_fine(t);
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
     EXPECT_TRUE(t.mostrato().ends_with(
         con_cr_lf(testi::schermo_della_visualizzazione(persone_di_esempio, segni_del_terminale) + "\n")))
         << t.mostrato();

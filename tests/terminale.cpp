@@ -68,6 +68,7 @@ in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
+    // Read now: once started, the program may change them at any moment.
     iniziali_ = impostazioni();
     std::vector<std::string> comando = comando_del_programma();
     auto argv = puntatori(comando);

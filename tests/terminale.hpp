@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,8 +70,8 @@ public:
     // The exit status, or 128 + the signal that ended it.
     int fine();
 
+    // The terminal's settings now, and as they were before the program started.
     termios impostazioni() const;
-    // The terminal's settings as they were before the program started.
     const termios& impostazioni_iniziali() const { return iniziali_; }
     // What the program has open as the descriptor, if anything.
     std::optional<std::string> descrittore(int numero) const;
@@ -93,6 +94,13 @@ bool uguali(const termios& a, const termios& b);
 // Returns once the terminal takes single keys unechoed, as it does while
 // the program waits for one key; fails after a while rather than hang.
 void attendi_tasti_singoli(int terminale);
+
+// The column a tab takes the cursor to from this one: the next of the
+// stops that terminals set at every eighth column.
+inline std::size_t dopo_una_tabulazione(std::size_t colonna)
+{
+    return (colonna / 8 + 1) * 8;
+}
 
 // What the program writes to clear the screen.
 inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";

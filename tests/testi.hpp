@@ -37,8 +37,9 @@ inline constexpr std::string_view campo_cognome = "\n\tCognome : ";
 inline constexpr std::string_view campo_mestiere = "\n\tMestiere : ";
 inline constexpr std::string_view fine_visualizzazione = "\n\n\tFine visualizzazione!!";
 
-// One person as the listing shows it: a field whose word never came is empty.
-struct persona {
+// One person as the listing shows it, named after the program's record: a
+// field whose word never came is empty.
+struct dati {
     std::string nome;
     std::string cognome;
     std::string mestiere;
@@ -81,7 +82,7 @@ inline std::string schermo_del_caricamento(std::size_t persone, const segni& con
 }
 
 // The listing screen of these persons, up to the end of its key wait.
-inline std::string schermo_della_visualizzazione(const std::vector<persona>& persone, const segni& console = {})
+inline std::string schermo_della_visualizzazione(const std::vector<dati>& persone, const segni& console = {})
 {
     std::string testo = std::string(console.pulisci) + std::string(intestazione) + std::string(visualizzazione);
     for (std::size_t i = 0; i < persone.size(); ++i) {
@@ -95,7 +96,7 @@ inline std::string schermo_della_visualizzazione(const std::vector<persona>& per
 
 // A whole run: the count refused that many times, then accepted as the
 // number of persons given, whose words are listed.
-inline std::string trascrizione(std::size_t rifiuti, const std::vector<persona>& persone, const segni& console = {})
+inline std::string trascrizione(std::size_t rifiuti, const std::vector<dati>& persone, const segni& console = {})
 {
     return schermo_della_quantita(rifiuti, console) + schermo_del_caricamento(persone.size(), console)
            + schermo_della_visualizzazione(persone, console) + std::string(console.a_capo);
