@@ -10,19 +10,36 @@ function(nominativi_scrivi_se_cambia file testo)
   file(REMOVE ${file}.nuovo)
 endfunction()
 
-# The copyright file in Debian's machine-readable format 1.0, with the licence's
-# holder and text as LICENSE gives them ("Copyright (c) YEAR HOLDER", then
-# the MIT licence's text, which Debian calls Expat).
-function(nominativi_copyright_debian pacchetto licenza uscita)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licenza})
+# A text as the lines of a field of the copyright file: each line starts
+# with a space, and an empty line is " .".
+function(nominativi_testo_di_un_campo testo uscita)
+  string(REPLACE "\n\n" "\n.\n" righe "${testo}")
+  string(REPLACE "\n" "\n " righe " ${righe}")
+  set(${uscita} "${righe}" PARENT_SCOPE)
+endfunction()
+
+# The copyright file in Debian's machine-readable format 1.0: the program's
+# holder and licence text as LICENSE gives them ("Copyright (c) YEAR HOLDER",
+# then the MIT licence's text, which Debian calls Expat); and for the files
+# generated from Unicode's data, what LICENSE.Unicode says of them and
+# Unicode's licence, whose holder it names ("Copyright © YEARS HOLDER All
+# rights reserved.", the holder ending with a full stop).
+function(nominativi_copyright_debian pacchetto licenza licenza_unicode uscita)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licenza} ${licenza_unicode})
   file(READ ${licenza} testo)
   if(NOT testo MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
     message(FATAL_ERROR "${licenza}: expected 'MIT License', a line 'Copyright (c) YEAR HOLDER' and the licence's text")
   endif()
   set(titolare "${CMAKE_MATCH_1}")
-  # Paragraphs of a field's text are lines starting with a space; an empty line is " .".
-  string(REPLACE "\n\n" "\n.\n" condizioni "${CMAKE_MATCH_2}")
-  string(REPLACE "\n" "\n " condizioni " ${condizioni}")
+  nominativi_testo_di_un_campo("${CMAKE_MATCH_2}" condizioni)
+
+  file(READ ${licenza_unicode} testo)
+  if(NOT testo MATCHES "^(.+[^\n])\n\n(UNICODE, INC\\. LICENSE AGREEMENT.+\nCopyright © ([^\n]+) All rights reserved\\..+[^\n])\n*$")
+    message(FATAL_ERROR "${licenza_unicode}: expected what it covers, then Unicode's licence with its line 'Copyright © YEARS HOLDER. All rights reserved.'")
+  endif()
+  nominativi_testo_di_un_campo("${CMAKE_MATCH_1}" di_che_cosa)
+  set(titolare_unicode "${CMAKE_MATCH_3}")
+  nominativi_testo_di_un_campo("${CMAKE_MATCH_2}" condizioni_unicode)
   nominativi_scrivi_se_cambia(${uscita}
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${pacchetto}
@@ -31,6 +48,13 @@ Files: *
 Copyright: ${titolare}
 License: Expat
 ${condizioni}
+
+Files: src/tabella_unicode.cpp tests/casi_dei_grafemi.inc
+Copyright: ${titolare_unicode}
+Comment:
+${di_che_cosa}
+License: Unicode-DFS-2016
+${condizioni_unicode}
 ")
 endfunction()
 

@@ -88,7 +88,9 @@ TEST_F(windows_archive, tells_in_the_file_properties_what_the_program_is)
 
 TEST_F(windows_archive, gives_its_texts_with_windows_line_ends)
 {
-    EXPECT_EQ(contenuto(estratto() / cartella / "LICENSE.txt"), con_cr_lf(contenuto(sorgenti / "LICENSE")));
+    // The program's licence, then Unicode's for the tables made from its data.
+    EXPECT_EQ(contenuto(estratto() / cartella / "LICENSE.txt"),
+              con_cr_lf(contenuto(sorgenti / "LICENSE") + "\n" + contenuto(sorgenti / "LICENSE.Unicode")));
     const auto leggimi = contenuto(estratto() / cartella / "LEGGIMI.txt");
     EXPECT_TRUE(leggimi.starts_with("nominativi " + versione + "\r\n")) << leggimi;
     for (std::size_t i = 0; i < leggimi.size(); ++i) {

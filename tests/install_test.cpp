@@ -186,7 +186,8 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
 }
 
 // The paragraphs of a file in Debian's control syntax, each a map from field
-// to value. A value's continuation lines follow its first line after a "\n",
+// to value. A value's continuation lines follow its first line (which may be
+// empty) after a "\n",
 // without their leading space, and " ." stands for an empty line. A line
 // that is neither a field nor a continuation is kept under the field "?".
 std::vector<std::map<std::string, std::string>> paragrafi(const std::string& testo)
@@ -201,9 +202,11 @@ std::vector<std::map<std::string, std::string>> paragrafi(const std::string& tes
             campo.clear();
         } else if (riga.front() == ' ' && !campo.empty()) {
             trovati.back()[campo] += "\n" + (riga == " ." ? std::string() : riga.substr(1));
-        } else if (const auto due_punti = riga.find(": "); due_punti != std::string::npos && riga.front() != ' ') {
+        } else if (const auto due_punti = riga.find(':');
+                   due_punti != std::string::npos && riga.front() != ' '
+                   && (due_punti + 1 == riga.size() || riga[due_punti + 1] == ' ')) {
             campo = riga.substr(0, due_punti);
-            trovati.back()[campo] = riga.substr(due_punti + 2);
+            trovati.back()[campo] = riga.substr(std::min(riga.size(), due_punti + 2)); // "Comment:" starts empty
         } else {
             trovati.back()["?"] += riga;
         }
@@ -217,7 +220,7 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
 {
     const auto copyright = installato(copyright_installato);
     const auto parti = paragrafi(contenuto(copyright));
-    ASSERT_EQ(parti.size(), 2u) << contenuto(copyright);
+    ASSERT_EQ(parti.size(), 3u) << contenuto(copyright);
     EXPECT_EQ(parti[0], (std::map<std::string, std::string>{
                             {"Format", "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"},
                             {"Upstream-Name", "nominativi"}}));
@@ -239,10 +242,30 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     condizioni.erase(condizioni.find_last_not_of('\n') + 1);
     EXPECT_EQ(file.at("License"), "Expat\n" + condizioni);
 
-    // Debian's licence checker recognises the text on its own.
+    // The tables made from Unicode's data: what LICENSE.Unicode says of
+    // them, and Unicode's licence with its holder, both as it has them.
+    const auto& tabelle = parti[2];
+    EXPECT_EQ(tabelle.at("Files"), "src/tabella_unicode.cpp tests/casi_dei_grafemi.inc");
+    const auto unicode = contenuto(sorgenti / "LICENSE.Unicode");
+    const auto licenza_di_unicode = unicode.find("UNICODE, INC. LICENSE AGREEMENT");
+    ASSERT_NE(licenza_di_unicode, std::string::npos) << unicode;
+    auto di_che_cosa = unicode.substr(0, licenza_di_unicode);
+    di_che_cosa.erase(di_che_cosa.find_last_not_of('\n') + 1);
+    EXPECT_EQ(tabelle.at("Comment"), "\n" + di_che_cosa);
+    auto condizioni_di_unicode = unicode.substr(licenza_di_unicode);
+    condizioni_di_unicode.erase(condizioni_di_unicode.find_last_not_of('\n') + 1);
+    EXPECT_EQ(tabelle.at("License"), "Unicode-DFS-2016\n" + condizioni_di_unicode);
+    EXPECT_NE(unicode.find("Copyright © " + tabelle.at("Copyright") + " All rights reserved."), std::string::npos)
+        << tabelle.at("Copyright");
+
+    // Debian's licence checker recognises both texts on its own.
     const auto riconosciuta =
         comando("licensecheck --shortname-scheme=debian --copyright --machine " + tra_apici(copyright));
-    EXPECT_EQ(riconosciuta.testo, copyright.string() + "\tExpat\t" + file.at("Copyright") + "\n");
+    EXPECT_EQ(
+        riconosciuta.testo, copyright.string() + "\tExpat and/or Unicode-DFS-2016\t" + file.at("Copyright") + "\n");
+    const auto solo_unicode =
+        comando("licensecheck --shortname-scheme=debian --machine " + tra_apici(sorgenti / "LICENSE.Unicode"));
+    EXPECT_EQ(solo_unicode.testo, (sorgenti / "LICENSE.Unicode").string() + "\tUnicode-DFS-2016\n");
 }
 
 TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one)
