@@ -322,7 +322,7 @@ bool righe_modificabili()
     struct stat uscita {};
     return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
            && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
-           && ::tcgetsid(STDIN_FILENO) == ::getsid(0);
+           && ::tcgetpgrp(STDIN_FILENO) != -1; // fails unless it is the controlling terminal
 }
 
 void come_un_riaggancio()
