@@ -7,14 +7,20 @@
 
 #include <iostream>
 
+#include "riga_al_terminale_posix.hpp"
+#include "schermo_posix.hpp"
+#include "sequenze_del_terminale.hpp"
 #include "terminale_posix.hpp"
 
 void pulisci_schermo()
 {
-    // Cursor home, erase the screen, erase the scrollback; through the same
-    // stream as the text so that it lands in order with it.
-    if (::isatty(STDOUT_FILENO))
-        std::cout << "\x1b[H\x1b[2J\x1b[3J";
+    // Through the same stream as the text, so that it lands in order with
+    // it; written at once, so that the rows kept for drawing the screen
+    // again start after it.
+    if (!::isatty(STDOUT_FILENO))
+        return;
+    std::cout << sequenze::pulisci_lo_schermo << std::flush;
+    schermo_pulito();
 }
 
 void attendi_tasto()

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "riga_al_terminale_posix.hpp"
 #include "risposte_al_terminale_posix.hpp"
+#include "schermo_posix.hpp"
 #include "segnali_posix.hpp"
 #include "terminale_posix.hpp"
 
@@ -30,8 +32,11 @@ int descrittore(flusso quale)
 long scrivi_su(flusso dove, const char* testo, std::size_t quanti)
 {
     const long scritti = ::write(descrittore(dove), testo, quanti);
-    if (dove == flusso::uscita && scritti > 0 && risposte_al_terminale())
-        scritto_sul_terminale({testo, static_cast<std::size_t>(scritti)});
+    if (dove == flusso::uscita && scritti > 0) {
+        scritto_sullo_schermo({testo, static_cast<std::size_t>(scritti)});
+        if (risposte_al_terminale())
+            scritto_sul_terminale({testo, static_cast<std::size_t>(scritti)});
+    }
     return scritti;
 }
 

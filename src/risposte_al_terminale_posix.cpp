@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "riga_al_terminale_posix.hpp"
 #include "terminale_posix.hpp"
 
 namespace {

@@ -1,4 +1,6 @@
-// The terminal on POSIX systems. All raw-terminal handling lives here.
+// The terminal on POSIX systems. All raw-terminal handling lives here: its
+// modes, the signals while they are changed, its reads and writes. The
+// sequences it writes are listed in sequenze_del_terminale.hpp.
 
 #include "terminale_posix.hpp"
 
@@ -10,32 +12,38 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <optional>
 
-#include "riga.hpp"
+#include "ambiente_del_terminale_posix.hpp"
+#include "schermo_posix.hpp"
 #include "segnali_posix.hpp"
-#include "vista_della_riga.hpp"
+#include "sequenze_del_terminale.hpp"
+
+// ---------------------------------------------------------------------------
+// The terminal's state, kept where the signal handlers can reach it.
 
 namespace {
 
-// The terminal as it was found, and how it is read now, kept where the
-// signal handlers can reach them.
-int tastiera = -1;
-termios originale{};
-termios un_tasto_alla_volta{};
-// When the terminal's mode changes: TCSAFLUSH for a key wait, which drops
-// the keys typed before it; TCSANOW for the line editor, which keeps them.
-int quando = TCSANOW;
-sigset_t maschera_in_attesa;
-volatile std::sig_atomic_t ripreso = 0;
-volatile std::sig_atomic_t ridimensionato = 0;
+int tastiera = -1;                               // the terminal taken out of its line mode, -1 when none is
+termios originale{};                             // its settings as they were found
+termios un_tasto_alla_volta{};                   // the same, for one key at a time without echo
+int quando = TCSANOW;                            // TCSAFLUSH for a key wait, which drops the keys typed before it
+sigset_t maschera_in_attesa;                     // the signal mask while a key is awaited
+volatile std::sig_atomic_t ripreso = 0;          // the job was resumed after a stop
+volatile std::sig_atomic_t ridimensionato = 0;   // the window changed size
+volatile std::sig_atomic_t cursore_cambiato = 0; // the cursor's shape is not the normal one
+volatile std::sig_atomic_t alternativo = 0;      // the alternate screen is shown
+
+// A call cut short by a signal before it did anything is made again.
+template <typename chiamata> auto senza_interruzioni(chiamata fai)
+{
+    for (;;) {
+        const auto fatti = fai();
+        if (fatti >= 0 || errno != EINTR)
+            return fatti;
+    }
+}
 
 // The terminal's settings as they are now, and the same for one key at a
 // time without echo; Ctrl-C and the other signal keys still work.
@@ -48,10 +56,29 @@ void prendi_le_impostazioni()
     un_tasto_alla_volta.c_cc[VTIME] = 0;
 }
 
+void scrivi_in_un_gestore(std::string_view sequenza)
+{
+    [[maybe_unused]] const auto scritti = ::write(STDOUT_FILENO, sequenza.data(), sequenza.size());
+}
+
+// The terminal as it was found: its settings, the main screen, the
+// cursor's shape. Safe in a signal handler.
 void ripristina()
 {
-    ::tcsetattr(tastiera, quando, &originale);
+    if (alternativo) {
+        scrivi_in_un_gestore(sequenze::schermo_principale);
+        alternativo = 0;
+    }
+    if (cursore_cambiato) {
+        scrivi_in_un_gestore(sequenze::cursore_come_di_norma);
+        cursore_cambiato = 0;
+    }
+    if (tastiera >= 0)
+        ::tcsetattr(tastiera, quando, &originale);
 }
+
+// ---------------------------------------------------------------------------
+// The signals while the terminal is out of its line mode.
 
 void azione(int segnale, void (*gestore)(int))
 {
@@ -93,96 +120,47 @@ extern "C" void ridimensiona(int /*segnale*/)
 }
 
 constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t indice_di_sigtstp = segnali_che_terminano.size();
+constexpr std::size_t indice_di_sigwinch = indice_di_sigtstp + 1;
 
-// While it lives, the terminal hands over each key as it is typed, without
-// echoing it. Stopping and resizing are taken only while the program waits
-// for a key (aspetta()), never half-way through drawing.
-class tasti_uno_alla_volta {
-public:
-    tasti_uno_alla_volta(int terminale, int quando_cambiare)
-    {
-        tastiera = terminale;
-        quando = quando_cambiare;
-        ripreso = 0;
-        ridimensionato = 0;
-        prendi_le_impostazioni();
-
-        for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
-            prendi(segnali_che_terminano[i], termina, prima_[i]);
-        prendi(SIGTSTP, sospendi, prima_[segnali_che_terminano.size()]);
-        prendi(SIGWINCH, ridimensiona, prima_.back());
-        blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only in aspetta()
-
-        ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
-    }
-
-    // The handlers go before the mask: a Ctrl-Z still pending then stops
-    // the program the default way, with the terminal already as it was.
-    ~tasti_uno_alla_volta()
-    {
-        ripristina();
-        for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
-            ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
-        ::sigaction(SIGTSTP, &prima_[segnali_che_terminano.size()], nullptr);
-        ::sigaction(SIGWINCH, &prima_.back(), nullptr);
-        ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
-    }
-
-    tasti_uno_alla_volta(const tasti_uno_alla_volta&) = delete;
-    tasti_uno_alla_volta& operator=(const tasti_uno_alla_volta&) = delete;
-
-private:
-    // A signal the program was started with ignored stays ignored.
-    static void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
-    {
-        ::sigaction(segnale, nullptr, &prima);
-        if (prima.sa_handler != SIG_IGN)
-            azione(segnale, gestore);
-    }
-
-    std::array<struct sigaction, segnali_che_terminano.size() + 2> prima_{};
-};
-
-enum class attesa { pronto, scaduta, interrotta };
-
-// Waits until the terminal has something to read, for at most the time
-// given (no limit when it is negative), or until a signal comes. An error
-// of the terminal's is for the read that follows to find.
-attesa aspetta(int fd, int millisecondi = -1)
+// A signal the program was started with ignored stays ignored.
+void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
 {
-    fd_set leggibili;
-    FD_ZERO(&leggibili);
-    FD_SET(fd, &leggibili);
-    const timespec limite{millisecondi / 1000, (millisecondi % 1000) * 1'000'000L};
-    const int esito =
-        ::pselect(fd + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
-    if (esito == 0)
-        return attesa::scaduta;
-    return esito < 0 && errno == EINTR ? attesa::interrotta : attesa::pronto;
+    ::sigaction(segnale, nullptr, &prima);
+    if (prima.sa_handler != SIG_IGN)
+        azione(segnale, gestore);
 }
 
-// The bytes of one key (an arrow's escape sequence, an accented letter)
-// come together; anything within this moment belongs to the same press.
-constexpr int attesa_del_resto_ms = 50;
-// The line editor waits longer, so that an arrow whose bytes a slow
-// connection spreads out still arrives whole, never as Esc and text.
-constexpr int attesa_del_resto_in_riga_ms = 300;
+// ---------------------------------------------------------------------------
+// Waiting for the terminal, reading and writing it.
 
-// A call cut short by a signal before it did anything is made again.
-template <typename chiamata> auto senza_interruzioni(chiamata fai)
+// Waits for the terminal, or until the job is resumed or resized: only
+// here are those two signals let in.
+attesa aspetta_il_terminale(int fd, int millisecondi)
 {
     for (;;) {
-        const auto fatti = fai();
-        if (fatti >= 0 || errno != EINTR)
-            return fatti;
+        if (ripreso) {
+            ripreso = 0;
+            return attesa::ripreso;
+        }
+        if (ridimensionato) {
+            ridimensionato = 0;
+            return attesa::ridimensionato;
+        }
+        fd_set leggibili;
+        FD_ZERO(&leggibili);
+        FD_SET(fd, &leggibili);
+        const timespec limite{millisecondi / 1000, (millisecondi % 1000) * 1'000'000L};
+        const int esito =
+            ::pselect(fd + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
+        if (esito == 0)
+            return attesa::scaduta;
+        if (esito > 0 || errno != EINTR)
+            return attesa::pronto;
     }
 }
 
-// Reads what the terminal has, at most quanti bytes: how many; nothing
-// when there is nothing yet after all (standard input may have been left
-// not waiting, O_NONBLOCK, by whoever started the program); 0 when the
-// terminal has gone away.
-std::optional<std::size_t> leggi(int fd, char* dove, std::size_t quanti)
+std::optional<std::size_t> leggi_il_terminale(int fd, char* dove, std::size_t quanti)
 {
     const auto letti = senza_interruzioni([&] { return ::read(fd, dove, quanti); });
     if (letti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -217,6 +195,70 @@ private:
     int fd_ = -1;
 };
 
+winsize dimensioni()
+{
+    winsize trovate{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &trovate) != 0)
+        return {};
+    return trovate;
+}
+
+// The bytes of one key (an arrow's escape sequence, an accented letter)
+// come together; anything within this moment belongs to the same press.
+constexpr int attesa_del_resto_ms = 50;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The terminal taken out of its line mode.
+
+tasti_uno_alla_volta::tasti_uno_alla_volta() : tasti_uno_alla_volta(STDIN_FILENO, TCSANOW) {}
+
+tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale_da_svuotare)
+    : tasti_uno_alla_volta(terminale_da_svuotare, TCSAFLUSH)
+{
+}
+
+tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
+{
+    tastiera = terminale;
+    quando = quando_cambiare;
+    ripreso = 0;
+    ridimensionato = 0;
+    prendi_le_impostazioni();
+
+    for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
+        prendi(segnali_che_terminano[i], termina, prima_[i]);
+    prendi(SIGTSTP, sospendi, prima_[indice_di_sigtstp]);
+    prendi(SIGWINCH, ridimensiona, prima_[indice_di_sigwinch]);
+    blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only while a key is awaited
+
+    ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
+}
+
+// The handlers go before the mask: a Ctrl-Z still pending then stops the
+// program the default way, with the terminal already as it was.
+tasti_uno_alla_volta::~tasti_uno_alla_volta()
+{
+    ripristina();
+    tastiera = -1;
+    for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
+        ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
+    ::sigaction(SIGTSTP, &prima_[indice_di_sigtstp], nullptr);
+    ::sigaction(SIGWINCH, &prima_[indice_di_sigwinch], nullptr);
+    ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
+}
+
+attesa aspetta(int millisecondi)
+{
+    return aspetta_il_terminale(STDIN_FILENO, millisecondi);
+}
+
+std::optional<std::size_t> leggi(char* dove, std::size_t quanti)
+{
+    return leggi_il_terminale(STDIN_FILENO, dove, quanti);
+}
+
 void scrivi(std::string_view testo)
 {
     while (!testo.empty()) {
@@ -232,84 +274,70 @@ void scrivi(std::string_view testo)
     }
 }
 
-// The line editor's hold on the terminal: taken at the first line, kept
-// from one line to the next, so that nothing typed or pasted meanwhile is
-// echoed by the terminal itself, and given back when the input ends, when
-// something else reads the terminal, and at the program's end.
-std::optional<tasti_uno_alla_volta> presa_dell_editor;
-
 int colonne_del_terminale()
 {
-    winsize dimensioni{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0)
-        return 80;
-    return dimensioni.ws_col;
+    const int colonne = dimensioni().ws_col;
+    return colonne > 0 ? colonne : 80;
 }
 
-using orologio = std::chrono::steady_clock;
-
-// After a resize the terminal is asked where the cursor is now (ESC [6n):
-// its answer tells whether it rewrapped its rows (see riga.hpp). Until the
-// last answer asked for comes, for a moment at most, the line is not drawn.
-struct ridimensionamento {
-    int colonne = 0;
-    int risposte_attese = 0;
-    orologio::time_point scadenza{};
-
-    void chiedi(int nuove_colonne)
-    {
-        constexpr auto attesa_della_risposta = std::chrono::milliseconds(300);
-        colonne = nuove_colonne;
-        ++risposte_attese;
-        scadenza = orologio::now() + attesa_della_risposta;
-        scrivi("\x1b[6n");
-    }
-
-    int millisecondi_rimasti() const
-    {
-        const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now());
-        return static_cast<int>(std::max<long long>(0, resto.count()));
-    }
-};
-
-// The cursor's column, from 0, in the terminal's answer "row;column".
-std::optional<int> colonna_della_risposta(std::string_view risposta)
+int righe_del_terminale()
 {
-    const auto punto_e_virgola = risposta.find(';');
-    if (punto_e_virgola == std::string_view::npos)
-        return std::nullopt;
-    const auto dopo = risposta.substr(punto_e_virgola + 1);
-    int colonna = 0;
-    if (std::from_chars(dopo.data(), dopo.data() + dopo.size(), colonna).ec != std::errc{} || colonna < 1)
-        return std::nullopt;
-    return colonna - 1;
+    const int righe = dimensioni().ws_row;
+    return righe > 0 ? righe : 24;
 }
 
-} // namespace
-
-void lascia_il_terminale()
+bool backspace_e_del()
 {
-    presa_dell_editor.reset();
+    return tastiera >= 0 && originale.c_cc[VERASE] == 0x7f;
 }
+
+void cursore_a_blocco(bool a_blocco)
+{
+    if (!simile_a_xterm() || a_blocco == static_cast<bool>(cursore_cambiato))
+        return;
+    scrivi(a_blocco ? sequenze::cursore_a_blocco : sequenze::cursore_come_di_norma);
+    cursore_cambiato = a_blocco ? 1 : 0;
+}
+
+void schermo_alternativo(bool entrato)
+{
+    if (entrato == static_cast<bool>(alternativo))
+        return;
+    scrivi(entrato ? sequenze::schermo_alternativo : sequenze::schermo_principale);
+    alternativo = entrato ? 1 : 0;
+}
+
+bool sullo_schermo_alternativo()
+{
+    return alternativo != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The key waits, and the terminal as the program's own.
 
 void attendi_un_tasto_sul_terminale()
 {
-    lascia_il_terminale();
     const terminale_di_controllo tty;
     termios prova{};
     if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
         return; // no keyboard to wait for
-    const tasti_uno_alla_volta modo(tty.fd(), TCSAFLUSH);
+    const tasti_uno_alla_volta modo(tty.fd());
     std::array<char, 64> tasto;
-    while (aspetta(tty.fd()) != attesa::pronto) {
+    for (;;) {
+        const auto finita = aspetta_il_terminale(tty.fd(), -1);
+        if (finita == attesa::pronto)
+            break;
+        if (finita == attesa::ripreso)
+            ridisegna_lo_schermo(); // the shell wrote over it while the job was stopped
     }
-    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+    if (leggi_il_terminale(tty.fd(), tasto.data(), tasto.size()) == 0) {
         come_un_riaggancio();
         return;
     }
     constexpr int massimo_di_pezzi = 64;
-    for (int pezzi = 0; pezzi < massimo_di_pezzi && aspetta(tty.fd(), attesa_del_resto_ms) == attesa::pronto; ++pezzi) {
-        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+    for (int pezzi = 0;
+         pezzi < massimo_di_pezzi && aspetta_il_terminale(tty.fd(), attesa_del_resto_ms) == attesa::pronto; ++pezzi) {
+        if (leggi_il_terminale(tty.fd(), tasto.data(), tasto.size()) == 0) {
             come_un_riaggancio();
             return;
         }
@@ -322,7 +350,8 @@ bool righe_modificabili()
     struct stat uscita {};
     return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
            && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
-           && ::tcgetpgrp(STDIN_FILENO) != -1; // fails unless it is the controlling terminal
+           && ::tcgetpgrp(STDIN_FILENO) != -1 // fails unless it is the controlling terminal
+           && !terminale_senza_sequenze();
 }
 
 void come_un_riaggancio()
@@ -331,94 +360,9 @@ void come_un_riaggancio()
     ::sigaction(SIGHUP, nullptr, &finora);
     if (finora.sa_handler == SIG_IGN)
         return; // so it was from the start: under nohup, the run goes on
-    presa_dell_editor.reset();
+    ripristina();
     azione(SIGHUP, SIG_DFL);
     sblocca(SIGHUP);
     ::raise(SIGHUP);
     std::_Exit(128 + SIGHUP); // only if it could not be raised after all
-}
-
-// Too complex for the check, until the terminal layer is given the shape of
-// one state and one object for the resize protocol.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
-{
-    // Gone with the program: nothing typed is kept anywhere else. The keys
-    // typed ahead, or pasted past an Enter, wait in the reader.
-    static storia_delle_righe storia;
-    static lettore_di_tasti tasti;
-
-    // Started in the background (`nominativi &`), the program stops as it
-    // takes the terminal, until `fg`: the prompt is then no longer on the
-    // row the cursor is on, and is written again.
-    const bool dallo_sfondo = ::tcgetpgrp(STDIN_FILENO) != ::getpgrp();
-    if (!presa_dell_editor)
-        presa_dell_editor.emplace(STDIN_FILENO, TCSANOW);
-    riga_in_modifica riga(storia);
-    vista_della_riga vista(std::string(richiesta), colonne_del_terminale());
-    ridimensionamento ridimensionato_ora;
-    const auto dopo_il_ridimensionamento = [&](std::optional<int> colonna_del_cursore) {
-        ridimensionato_ora.risposte_attese = 0;
-        scrivi(vista.dopo_un_ridimensionamento(riga, ridimensionato_ora.colonne, colonna_del_cursore));
-    };
-
-    if (dallo_sfondo)
-        scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
-    else
-        scrivi(vista.inizia());
-    for (;;) {
-        while (const auto premuto = tasti.prossimo()) {
-            if (premuto->quale == tasto::posizione) {
-                if (ridimensionato_ora.risposte_attese > 0 && --ridimensionato_ora.risposte_attese == 0)
-                    dopo_il_ridimensionamento(colonna_della_risposta(premuto->testo));
-                continue;
-            }
-            switch (riga.premi(*premuto)) {
-            case riga_in_modifica::esito::continua: break;
-            case riga_in_modifica::esito::ridisegna: scrivi(vista.ridisegna(riga)); break;
-            case riga_in_modifica::esito::invio: scrivi(vista.concludi(riga)); return riga.testo();
-            case riga_in_modifica::esito::fine_dell_ingresso: lascia_il_terminale(); return std::nullopt;
-            }
-        }
-        if (ridimensionato_ora.risposte_attese == 0)
-            scrivi(vista.aggiorna(riga));
-
-        int attesa_massima = tasti.a_meta() ? attesa_del_resto_in_riga_ms : -1;
-        if (ridimensionato_ora.risposte_attese > 0) {
-            const int rimasti = ridimensionato_ora.millisecondi_rimasti();
-            attesa_massima = attesa_massima < 0 ? rimasti : std::min(attesa_massima, rimasti);
-        }
-        switch (aspetta(STDIN_FILENO, attesa_massima)) {
-        case attesa::pronto: break;
-        case attesa::scaduta:
-            if (ridimensionato_ora.risposte_attese > 0 && ridimensionato_ora.millisecondi_rimasti() == 0)
-                dopo_il_ridimensionamento(std::nullopt); // no answer: most terminals rewrap
-            else
-                tasti.nulla_di_piu();
-            continue;
-        case attesa::interrotta:
-            if (ripreso) {
-                ripreso = 0;
-                scrivi(vista.dopo_una_sospensione(riga, colonne_del_terminale()));
-            }
-            if (ridimensionato) {
-                ridimensionato = 0;
-                const int prima =
-                    ridimensionato_ora.risposte_attese > 0 ? ridimensionato_ora.colonne : vista.larghezza();
-                if (const int colonne = colonne_del_terminale(); colonne != prima)
-                    ridimensionato_ora.chiedi(colonne);
-            }
-            continue;
-        }
-        std::array<char, 4096> letti;
-        const auto arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
-        if (!arrivati)
-            continue;
-        if (*arrivati == 0) {
-            come_un_riaggancio(); // it has gone away
-            lascia_il_terminale();
-            return std::nullopt;
-        }
-        tasti.aggiungi({letti.data(), *arrivati});
-    }
 }

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <array>
+#include <csignal>
+#include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // The terminal on POSIX systems, taken out of its line mode: for the key
-// waits, and for answers typed with the line editor. On every way out,
+// waits, and for the line editor (riga_al_terminale_posix.hpp). All the
+// terminal's modes, signals, reads and writes are here. On every way out,
 // normal or by a signal, the terminal is left exactly as it was found.
 
 // Waits for one key press on the controlling terminal (the keyboard,
 // whatever standard input is); keys typed before the wait began do not
-// end it. Returns at once when there is no terminal.
+// end it. Returns at once when there is no terminal. If the job is stopped
+// and resumed meanwhile, the screen is drawn again (schermo_posix.hpp).
 void attendi_un_tasto_sul_terminale();
 
 // Whether standard input and standard output are one and the same
-// terminal, the program's own (its controlling terminal): answers are then
-// typed with the line editor. A terminal that belongs to another session
-// is read as any file is, and its settings are never touched.
+// terminal, the program's own (its controlling terminal), and one that
+// obeys the program's control sequences: answers are then typed with the
+// line editor. A terminal that belongs to another session is read as any
+// file is, and its settings are never touched.
 bool righe_modificabili();
 
 // The terminal has gone away (its window was closed): the program ends as
@@ -25,16 +30,61 @@ bool righe_modificabili();
 // then this returns, and the run goes on as it can.
 void come_un_riaggancio();
 
-// One line typed at the terminal of standard input and output, edited
-// with the keys of riga.hpp as the user types it, drawn after the prompt
-// that the program has already written on the current row. The line
-// comes back without its line break; nothing when the input has ended
-// (Ctrl-D on an empty line, or the terminal gone). What was typed or
-// pasted past the line's Enter is kept for the next line, and the
-// terminal stays out of its line mode until lascia_il_terminale().
-std::optional<std::string> leggi_riga_modificata(std::string_view richiesta);
+// While it lives, the terminal of standard input hands over each key as it
+// is typed, without echoing it; Ctrl-C and the other signal keys still
+// work, and put the terminal back before the program dies of them. Ctrl-Z
+// gives the shell its terminal back while the program is stopped. Stopping
+// and resizing are taken only while aspetta() waits, never half-way
+// through drawing. The line editor keeps one from line to line.
+class tasti_uno_alla_volta {
+public:
+    // The terminal of standard input, keeping the keys typed ahead; or the
+    // one given, dropping them.
+    tasti_uno_alla_volta();
+    explicit tasti_uno_alla_volta(int terminale_da_svuotare);
+    ~tasti_uno_alla_volta();
+    tasti_uno_alla_volta(const tasti_uno_alla_volta&) = delete;
+    tasti_uno_alla_volta& operator=(const tasti_uno_alla_volta&) = delete;
 
-// The terminal given back as the line editor found it, if it holds it:
-// before anything else reads the terminal, and before the program ends at
-// once. At the program's normal end it is given back by itself.
-void lascia_il_terminale();
+private:
+    tasti_uno_alla_volta(int terminale, int quando_cambiare);
+
+    // The handlers found, of the signals that end the program, Ctrl-Z and
+    // the resize, to be put back.
+    std::array<struct sigaction, 6> prima_{};
+};
+
+// What ended a wait for the terminal: something to read, the time given
+// ran out, the job was resumed after a stop, the window was resized.
+enum class attesa { pronto, scaduta, ripreso, ridimensionato };
+
+// Waits until standard input has something to read, for at most the time
+// given (no limit when it is negative). An error of the terminal's is for
+// the read that follows to find.
+attesa aspetta(int millisecondi = -1);
+
+// Reads what standard input has, at most quanti bytes: how many; nothing
+// when there is nothing yet after all (it may have been left not waiting,
+// O_NONBLOCK, by whoever started the program); 0 when the terminal has
+// gone away.
+std::optional<std::size_t> leggi(char* dove, std::size_t quanti);
+
+// Writes it all to standard output, waiting where it must.
+void scrivi(std::string_view testo);
+
+// The terminal's width and height, 80 by 24 where it does not say.
+int colonne_del_terminale();
+int righe_del_terminale();
+
+// Whether Backspace sends DEL (the terminal's erase character): Ctrl-H is
+// then Ctrl-Backspace, as xterm and VTE-based terminals send it.
+bool backspace_e_del();
+
+// The cursor a block while typing overwrites, or as it normally is. The
+// normal shape is put back on every way out.
+void cursore_a_blocco(bool a_blocco);
+
+// The terminal's alternate screen entered, or left for the main one, which
+// it gives back as it was. The main one is given back on every way out.
+void schermo_alternativo(bool entrato);
+bool sullo_schermo_alternativo();

@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+#include "sequenze_del_terminale.hpp"
 
-// The cursor moved, as an escape sequence: ESC [ n and the direction's letter.
-void sposta(std::string& disegno, long righe_o_colonne, char direzione)
-{
-    if (righe_o_colonne <= 0)
-        return;
-    disegno.append("\x1b[").append(std::to_string(righe_o_colonne)).push_back(direzione);
-}
+namespace {
 
 // To this column of the cursor's row.
 void alla_colonna(std::string& disegno, int colonna)
 {
     disegno.push_back('\r');
-    sposta(disegno, colonna, 'C');
+    sequenze::a_destra(disegno, colonna);
 }
 
-constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
-constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
+using sequenze::cancella_il_resto_della_riga;
+using sequenze::cancella_il_resto_dello_schermo;
 
 // Less room than this after the prompt, and the line gets a row of its own.
 constexpr int spazio_minimo = 8;
@@ -235,7 +229,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     }
 
     std::string disegno;
-    sposta(disegno, *su, 'A');
+    sequenze::su(disegno, *su);
     disegno.push_back('\r');
     disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
     disponi(static_cast<int>(colonne));

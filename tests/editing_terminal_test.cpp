@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "al_terminale.hpp"
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_rxvt + "o" + invio, anna})},
         battitura{{"end_ctrl_e"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + ctrl_e + "o" + invio, anna})},
         battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + indietro + "o" + invio, anna})},
-        battitura{{"backspace_ctrl_h"}, a_ogni_nome({"Mario Rossi idraulicx" + ctrl_h + "o" + invio, anna})},
+        battitura{{"ctrl_h_is_ctrl_backspace_where_backspace_sends_del"},
+                  a_ogni_nome({"Mario Rossi idraulico sbagliato" + ctrl_h + invio, anna})},
         battitura{{"delete"}, a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + canc + invio, anna})},
         battitura{{"ctrl_d_in_the_middle_deletes"},
                   a_ogni_nome({"Mario Rossi idraulicxo" + volte(sinistra, 2) + ctrl_d + invio, anna})},
@@ -240,6 +243,82 @@ TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
 
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(interruzioni),
                          testing::PrintToStringParamName());
+
+// What the editor changes of the terminal besides its modes, and how it
+// puts it back: the cursor a block while typing overwrites (Insert), F7's
+// list on the alternate screen (TERM names xterm). Where the way out is a
+// signal, the terminal is given back before the program dies of it.
+struct cambiamento : tabella::riga {
+    std::string tasti;  // after "2 ", at the count's prompt
+    std::string apre;   // what the terminal is sent
+    std::string chiude; // and sent again on the way out
+};
+
+const std::string tasto_ins = "\x1b[2~", tasto_f7 = "\x1b[18~";
+const std::vector<cambiamento> cambiamenti = {
+    cambiamento{{"overwrite_block_cursor"}, tasto_ins, "\x1b[2 q", "\x1b[0 q"},
+    cambiamento{{"list_on_the_alternate_screen"}, invio + "Mario" + tasto_f7, "\x1b[?1049h", "\x1b[?1049l"},
+};
+
+// The text after the last time the terminal was sent `apre`, when it was.
+std::optional<std::string> dopo_l_ultimo(const std::string& mostrato, const std::string& apre)
+{
+    const auto dove = mostrato.rfind(apre);
+    if (dove == std::string::npos)
+        return std::nullopt;
+    return mostrato.substr(dove + apre.size());
+}
+
+class changed_while_typing : public a_mano,
+                             public testing::WithParamInterface<std::tuple<cambiamento, interruzione>> {};
+
+TEST_P(changed_while_typing, is_put_back_on_every_way_out)
+{
+    const auto& [cambio, via] = GetParam();
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+    t.premi("2" + cambio.tasti);
+    t.leggi_finche_mostra(cambio.apre);
+    manda(t, via);
+    EXPECT_EQ(t.fine(), 128 + via.segnale);
+    const auto dopo = dopo_l_ultimo(t.mostrato(), cambio.apre);
+    ASSERT_TRUE(dopo) << t.mostrato();
+    EXPECT_NE(dopo->find(cambio.chiude), std::string::npos) << *dopo;
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, changed_while_typing,
+                         testing::Combine(testing::ValuesIn(cambiamenti), testing::ValuesIn(interruzioni)),
+                         [](const auto& caso) {
+                             return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
+                         });
+
+// Insert: what is typed takes the place of the characters at the cursor,
+// whole characters however many bytes, and the cursor is a block until the
+// line is entered; Insert again goes back to inserting.
+TEST_F(a_mano, insert_overwrites_whole_characters_with_a_block_cursor_until_enter)
+{
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    t.premi("Mario Rossi idraulicé日" + sinistra + sinistra + tasto_ins + "o");
+    t.leggi_finche_mostra("\x1b[2 q");
+    t.premi(tasto_ins + "x");
+    const auto dopo = dopo_l_ultimo(t.leggi_finche_mostra("\x1b[0 q"), "\x1b[2 q");
+    ASSERT_TRUE(dopo);
+    EXPECT_EQ(dopo->find("\x1b[2 q"), std::string::npos) << "Insert again: " << *dopo;
+    t.premi(tasto_ins);
+    t.leggi_finche_mostra(*dopo + "\x1b[2 q");
+    t.premi(canc + "!" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
+    const auto dopo_invio = dopo_l_ultimo(t.mostrato(), "\x1b[2 q");
+    ASSERT_TRUE(dopo_invio);
+    EXPECT_NE(dopo_invio->find("\x1b[0 q"), std::string::npos) << "Enter: " << *dopo_invio;
+    t.premi(anna);
+    EXPECT_EQ(fino_alla_fine(), 1);
+    EXPECT_TRUE(
+        t.mostrato().ends_with(elenco_sul_terminale({{"Mario", "Rossi", "idraulicox!"}, {"Anna", "Bianchi", "sarta"}})))
+        << t.mostrato();
+}
 
 // Ctrl-Z gives the shell its terminal back; after fg the prompt and the
 // line are drawn again as they were, the cursor on the same letter, and

@@ -167,13 +167,17 @@ struct sospensione : tabella::riga {
 class sospeso_durante_l_attesa : public risposte_in_un_file, public testing::WithParamInterface<sospensione> {};
 
 // The shell gets its terminal back while the job is stopped; once resumed,
-// the same wait goes on, unechoed, until a key. It can be stopped again,
-// as often as the user likes, with the terminal given back each time.
+// the screen the shell wrote over is drawn again as it was, and the same
+// wait goes on, unechoed, until a key. It can be stopped again, as often
+// as the user likes, with the terminal given back each time.
 TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_again_when_resumed)
 {
     in_terminale t({.ingresso_da = percorso(), .sotto_una_shell = true});
-    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    const std::string fino_all_attesa = t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
     t.attendi_la_richiesta_di_un_tasto();
+    // The screen as it stands: from the last clearing on.
+    const std::string schermo = fino_all_attesa.substr(fino_all_attesa.rfind(pulizia));
+    std::string ridisegnati;
     for (const int volta : {1, 2}) {
         SCOPED_TRACE("stop number " + std::to_string(volta));
         if (GetParam().tasto.empty())
@@ -184,6 +188,9 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
         EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 
         t.segnale(SIGCONT);
+        ridisegnati += schermo;
+        const std::string ora = t.leggi_fino_a(schermo + ridisegnati); // nothing else wrote meanwhile
+        EXPECT_EQ(ora, fino_all_attesa + ridisegnati);
         t.attendi_la_richiesta_di_un_tasto();
         // Still at the same wait.
         EXPECT_EQ(t.leggi_ancora(), "");
@@ -191,7 +198,9 @@ TEST_P(sospeso_durante_l_attesa, restores_the_terminal_while_stopped_and_waits_a
         EXPECT_TRUE(t.ancora_in_corso());
     }
     EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
-    EXPECT_EQ(t.mostrato(), esempio_sul_terminale) << "a key was echoed, or something else ended a wait";
+    std::string atteso = esempio_sul_terminale;
+    atteso.insert(fino_all_attesa.size(), ridisegnati);
+    EXPECT_EQ(t.mostrato(), atteso) << "a key was echoed, or something else ended a wait";
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 

@@ -88,6 +88,10 @@ in_terminale::in_terminale(const nel_terminale& come)
         }
         if (come.errore_chiuso)
             ::close(STDERR_FILENO);
+        if (come.term.empty())
+            ::unsetenv("TERM");
+        else
+            ::setenv("TERM", come.term.c_str(), 1);
         ::close(padrone_);
         if (come.sotto_una_shell)
             come_una_shell(schiavo_, come.sullo_sfondo);

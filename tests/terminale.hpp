@@ -34,6 +34,9 @@ struct nel_terminale {
     bool senza_terminale_di_controllo = false;
     // The terminal's descriptors not waiting (O_NONBLOCK), as a parent may leave them.
     bool non_bloccante = false;
+    // TERM, as the terminal emulator sets it: xterm's, unless the test says
+    // otherwise; empty leaves it unset.
+    std::string term = "xterm-256color";
 };
 
 // The built program in a real pseudo-terminal, which is its controlling

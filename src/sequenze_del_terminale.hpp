@@ -1,0 +1,65 @@
+#pragma once
+
+// Every control sequence the program writes to a terminal, and what it
+// does. They are ECMA-48's and xterm's, which every terminal in use obeys
+// (the cursor's shape and the alternate screen excepted, see below), so the
+// program reads no terminfo database. Besides these it writes only CR
+// (to the row's first column) and LF (to the row below, scrolling at the
+// bottom). Where TERM names a terminal that cannot move its cursor, it
+// writes none of them.
+
+#include <string>
+#include <string_view>
+
+namespace sequenze {
+
+// The cursor to the top-left corner (CUP); the screen erased (ED 2); the
+// screen cleared, as each of the program's screens begins: both, and the
+// scrollback erased (ED 3, xterm's).
+inline constexpr std::string_view in_alto_a_sinistra = "\x1b[H";
+inline constexpr std::string_view cancella_lo_schermo = "\x1b[2J";
+inline constexpr std::string_view pulisci_lo_schermo = "\x1b[H\x1b[2J\x1b[3J";
+
+// Erases from the cursor to the end of its row (EL), or of the screen (ED).
+inline constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
+inline constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
+
+// The cursor moved n rows up (CUU) or n columns right (CUF), as
+// ESC [ n A and ESC [ n C; nothing for n of 0 or less.
+inline void sposta(std::string& disegno, long n, char direzione)
+{
+    if (n <= 0)
+        return;
+    disegno.append("\x1b[").append(std::to_string(n)).push_back(direzione);
+}
+inline void su(std::string& disegno, long righe)
+{
+    sposta(disegno, righe, 'A');
+}
+inline void a_destra(std::string& disegno, long colonne)
+{
+    sposta(disegno, colonne, 'C');
+}
+
+// Asks where the cursor is (DSR 6). The terminal answers as if typed,
+// ESC [ row ; column R, counted from 1.
+inline constexpr std::string_view dove_e_il_cursore = "\x1b[6n";
+
+// The cursor's shape (DECSCUSR): a steady block while typing overwrites,
+// the terminal's default shape otherwise. The shape the user had cannot be
+// read back, so the default is what is put back on every way out.
+inline constexpr std::string_view cursore_a_blocco = "\x1b[2 q";
+inline constexpr std::string_view cursore_come_di_norma = "\x1b[0 q";
+
+// xterm's alternate screen: entering it saves the cursor and shows an empty
+// screen of its own; leaving it gives the main screen back as it was, with
+// the cursor where it stood. F7's list is shown there.
+inline constexpr std::string_view schermo_alternativo = "\x1b[?1049h";
+inline constexpr std::string_view schermo_principale = "\x1b[?1049l";
+
+// Text in reverse video (SGR 7) and back to normal (SGR 0): the line chosen
+// in F7's list.
+inline constexpr std::string_view in_negativo = "\x1b[7m";
+inline constexpr std::string_view normale = "\x1b[m";
+
+} // namespace sequenze
