@@ -1,5 +1,6 @@
 #include "ambiente_del_terminale_posix.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -29,10 +30,7 @@ bool simile_a_xterm()
                                          std::string_view("alacritty"), std::string_view("kitty"),
                                          std::string_view("foot"),      std::string_view("wezterm")};
         const auto nome = term();
-        for (const auto prefisso : famiglia)
-            if (nome.starts_with(prefisso))
-                return true;
-        return false;
+        return std::ranges::any_of(famiglia, [&](std::string_view prefisso) { return nome.starts_with(prefisso); });
     }();
     return simile;
 }
