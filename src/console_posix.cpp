@@ -7,13 +7,16 @@
 
 #include <iostream>
 
+#include "ambiente_del_terminale_posix.hpp"
 #include "terminale_posix.hpp"
 
 void pulisci_schermo()
 {
     // Cursor home, erase the screen, erase the scrollback; through the same
-    // stream as the text so that it lands in order with it.
-    if (::isatty(STDOUT_FILENO))
+    // stream as the text so that it lands in order with it. A terminal that
+    // cannot clear gets nothing, as a transcript does: each screen starts
+    // with its heading, which is separator enough.
+    if (::isatty(STDOUT_FILENO) && !terminale_senza_sequenze())
         std::cout << "\x1b[H\x1b[2J\x1b[3J";
 }
 
@@ -32,8 +35,11 @@ void a_capo_finale()
         std::cout << '\n';
 }
 
-// Terminals are taken to read UTF-8, as Debian's own are.
+// A terminal reads the character set of the user's locale: UTF-8, as
+// Debian's own terminals do, or one byte a character.
 schermo schermo_delle_parole()
 {
-    return ::isatty(STDOUT_FILENO) ? schermo::utf8 : schermo::nessuno;
+    if (!::isatty(STDOUT_FILENO))
+        return schermo::nessuno;
+    return codifica_del_locale() == codifica::un_byte ? schermo::un_byte_con_controlli_c1 : schermo::utf8;
 }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ambiente_del_terminale_posix.hpp"
 #include "riga.hpp"
 #include "segnali_posix.hpp"
 #include "vista_della_riga.hpp"
@@ -322,7 +323,8 @@ bool righe_modificabili()
     struct stat uscita {};
     return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
            && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
-           && ::tcgetpgrp(STDIN_FILENO) != -1; // fails unless it is the controlling terminal
+           && ::tcgetpgrp(STDIN_FILENO) != -1 // fails unless it is the controlling terminal
+           && !terminale_senza_sequenze();    // the editor draws with escape sequences
 }
 
 void come_un_riaggancio()
@@ -346,7 +348,7 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
     // Gone with the program: nothing typed is kept anywhere else. The keys
     // typed ahead, or pasted past an Enter, wait in the reader.
     static storia_delle_righe storia;
-    static lettore_di_tasti tasti;
+    static lettore_di_tasti tasti(lettore_di_tasti::impostazioni{.caratteri = codifica_del_locale()});
 
     // Started in the background (`nominativi &`), the program stops as it
     // takes the terminal, until `fg`: the prompt is then no longer on the
@@ -354,8 +356,8 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
     const bool dallo_sfondo = ::tcgetpgrp(STDIN_FILENO) != ::getpgrp();
     if (!presa_dell_editor)
         presa_dell_editor.emplace(STDIN_FILENO, TCSANOW);
-    riga_in_modifica riga(storia);
-    vista_della_riga vista(std::string(richiesta), colonne_del_terminale());
+    riga_in_modifica riga(storia, codifica_del_locale());
+    vista_della_riga vista(std::string(richiesta), colonne_del_terminale(), codifica_del_locale());
     ridimensionamento ridimensionato_ora;
     const auto dopo_il_ridimensionamento = [&](std::optional<int> colonna_del_cursore) {
         ridimensionato_ora.risposte_attese = 0;
