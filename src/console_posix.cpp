@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "ambiente_del_terminale_posix.hpp"
 #include "riga_al_terminale_posix.hpp"
 #include "schermo_posix.hpp"
 #include "sequenze_del_terminale.hpp"
@@ -16,8 +17,10 @@ void pulisci_schermo()
 {
     // Through the same stream as the text, so that it lands in order with
     // it; written at once, so that the rows kept for drawing the screen
-    // again start after it.
-    if (!::isatty(STDOUT_FILENO))
+    // again start after it. A terminal that cannot clear gets nothing, as
+    // a transcript does: each screen starts with its heading, which is
+    // separator enough.
+    if (!::isatty(STDOUT_FILENO) || terminale_senza_sequenze())
         return;
     std::cout << sequenze::pulisci_lo_schermo << std::flush;
     schermo_pulito();
@@ -38,8 +41,11 @@ void a_capo_finale()
         std::cout << '\n';
 }
 
-// Terminals are taken to read UTF-8, as Debian's own are.
+// A terminal reads the character set of the user's locale: UTF-8, as
+// Debian's own terminals do, or one byte a character.
 schermo schermo_delle_parole()
 {
-    return ::isatty(STDOUT_FILENO) ? schermo::utf8 : schermo::nessuno;
+    if (!::isatty(STDOUT_FILENO))
+        return schermo::nessuno;
+    return codifica_del_locale() == codifica::un_byte ? schermo::un_byte_con_controlli_c1 : schermo::utf8;
 }

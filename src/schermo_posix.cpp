@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "ambiente_del_terminale_posix.hpp"
 #include "sequenze_del_terminale.hpp"
 #include "terminale_posix.hpp"
 
 namespace {
 
+// A terminal that can be cleared: one that cannot is never drawn again.
 bool al_terminale()
 {
-    static const bool terminale = ::isatty(STDOUT_FILENO);
+    static const bool terminale = ::isatty(STDOUT_FILENO) && !terminale_senza_sequenze();
     return terminale;
 }
 

@@ -114,7 +114,7 @@ std::size_t senza_caratteri_tagliati(std::string_view tratto)
 // is never copied whole, and a character never shown cut in two.
 class in_forma_visibile {
 public:
-    in_forma_visibile(std::streambuf& uscita, bool utf8) : uscita_(uscita), utf8_(utf8) {}
+    in_forma_visibile(std::streambuf& uscita, byte_sullo_schermo come) : uscita_(uscita), come_(come) {}
 
     void mostra(elenco::parola parola)
     {
@@ -124,7 +124,8 @@ public:
                 tratto_.append(pezzo.substr(0, qui));
                 pezzo.remove_prefix(qui);
                 if (tratto_.size() == lunghezza)
-                    mostra_tratto(utf8_ ? senza_caratteri_tagliati(tratto_) : tratto_.size());
+                    mostra_tratto(come_ == byte_sullo_schermo::utf8 ? senza_caratteri_tagliati(tratto_)
+                                                                    : tratto_.size());
             }
         }
         mostra_tratto(tratto_.size());
@@ -135,7 +136,7 @@ private:
     void mostra_tratto(std::size_t quanti)
     {
         visibile_.clear();
-        aggiungi_visibile(visibile_, std::string_view(tratto_).substr(0, quanti), utf8_);
+        aggiungi_visibile(visibile_, std::string_view(tratto_).substr(0, quanti), come_);
         scrivi(uscita_, visibile_);
         tratto_.erase(0, quanti);
     }
@@ -143,10 +144,22 @@ private:
     static constexpr std::size_t lunghezza = 4096;
 
     std::streambuf& uscita_;
-    bool utf8_;
+    byte_sullo_schermo come_;
     std::string tratto_;   // the next stretch of the word
     std::string visibile_; // a stretch in its visible form
 };
+
+// How the screen shows the bytes of a word from 0x80 up.
+byte_sullo_schermo byte_mostrati_da(schermo su)
+{
+    switch (su) {
+    case schermo::un_byte_per_carattere: return byte_sullo_schermo::tutti_lettere;
+    case schermo::un_byte_con_controlli_c1: return byte_sullo_schermo::c1_e_lettere;
+    case schermo::utf8:
+    case schermo::nessuno: break;
+    }
+    return byte_sullo_schermo::utf8;
+}
 
 } // namespace
 
@@ -210,7 +223,7 @@ void visualizza(const elenco& persone, std::int32_t numero)
     // controls are shown, never obeyed; a transcript keeps every byte.
     // Either way a word goes out in the pieces the list keeps it in.
     const schermo su_schermo = schermo_delle_parole();
-    in_forma_visibile visibili(uscita, su_schermo == schermo::utf8);
+    in_forma_visibile visibili(uscita, byte_mostrati_da(su_schermo));
     const auto scrivi_parola = [&](elenco::parola parola) {
         if (su_schermo != schermo::nessuno) {
             visibili.mostra(parola);

@@ -259,15 +259,18 @@ void aggiungi_come_si_disegna(std::string& dove, std::string_view testo, codific
     }
 }
 
-void aggiungi_visibile(std::string& dove, std::string_view parola, bool utf8)
+void aggiungi_visibile(std::string& dove, std::string_view parola, byte_sullo_schermo come)
 {
+    const bool utf8 = come == byte_sullo_schermo::utf8;
     while (!parola.empty()) {
         const auto byte = static_cast<unsigned char>(parola.front());
+        // With one byte a character, each byte is the code point of the same
+        // value (ISO-8859-1's are Unicode's first 256), C1 controls included.
         const carattere c = utf8 ? primo_carattere(parola) : carattere{1, byte, true};
         if (byte < 0x20 || byte == 0x7F) {
             dove.push_back('^');
             dove.push_back(static_cast<char>(byte ^ 0x40)); // ESC (0x1B) as [, DEL (0x7F) as ?
-        } else if (!c.valido || (utf8 && di_controllo(c.codice))) {
+        } else if (!c.valido || (come != byte_sullo_schermo::tutti_lettere && di_controllo(c.codice))) {
             for (std::size_t i = 0; i < c.byte; ++i)
                 aggiungi_esadecimale(dove, static_cast<unsigned char>(parola[i]));
         } else {

@@ -81,7 +81,10 @@ void aggiungi_come_si_disegna(std::string& dove, std::string_view testo, codific
 // Appends the word so that it shows as text and nothing else: each C0
 // control and DEL in caret notation, as a terminal echoes them (ESC as
 // "^[", DEL as "^?"), and each byte of a C1 control, or that is not UTF-8,
-// as its value in hexadecimal between angle brackets ("<9B>"). With
-// utf8 false, for a screen that shows one byte per character, every byte
-// from 0x80 up is a letter of its own and passes as it is.
-void aggiungi_visibile(std::string& dove, std::string_view parola, bool utf8 = true);
+// as its value in hexadecimal between angle brackets ("<9B>"). On a screen
+// of one byte per character, each byte is a character of its own: on a
+// Windows code page every byte from 0x80 up is a letter and passes as it
+// is; with ISO-8859-1 and the like (codifica::un_byte) the bytes from 0xA0
+// up do, and 0x80 to 0x9F, its C1 controls, are shown in hexadecimal.
+enum class byte_sullo_schermo { utf8, tutti_lettere, c1_e_lettere };
+void aggiungi_visibile(std::string& dove, std::string_view parola, byte_sullo_schermo come = byte_sullo_schermo::utf8);

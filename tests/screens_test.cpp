@@ -191,6 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         {{"Ro^[[Assi", "Citt\xe0", "\xc2\x9b\x31J"}},
                         schermo::un_byte_per_carattere},
+        caso_visualizza{{"controls_shown_on_a_terminal_of_one_byte_per_character"},
+                        {con_controlli},
+                        1,
+                        {{"Ro^[[Assi", "Citt\xe0", "\xc2<9B>1J"}},
+                        schermo::un_byte_con_controlli_c1},
         caso_visualizza{{"a_word_of_megabytes_kept_in_a_transcript"},
                         {{"Ada", lunga_mista, "x"}, {"y", "z", "w"}},
                         2,
@@ -204,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Ada", lunga_mista, "x"}},
                         1,
                         {{"Ada", testi::ripetuto("\xe2\x82\xac^[\xff\xc3\xa8", 400'000), "x"}},
-                        schermo::un_byte_per_carattere}),
+                        schermo::un_byte_per_carattere},
+        caso_visualizza{{"a_word_of_megabytes_shown_whole_on_a_terminal_of_one_byte_per_character"},
+                        {{"Ada", lunga_mista, "x"}},
+                        1,
+                        {{"Ada", testi::ripetuto("\xe2<82>\xac^[\xff\xc3\xa8", 400'000), "x"}},
+                        schermo::un_byte_con_controlli_c1}),
     testing::PrintToStringParamName());
 
 } // namespace

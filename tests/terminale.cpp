@@ -62,6 +62,24 @@ void come_una_shell(int terminale, bool sullo_sfondo)
     ::_exit(WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato));
 }
 
+// The tests' own environment, but for TERM and the locale, which are the
+// test's to say.
+std::vector<std::string> ambiente_per(const nel_terminale& come)
+{
+    const auto del_terminale = [](std::string_view variabile) {
+        return variabile.starts_with("TERM=") || variabile.starts_with("LANG=") || variabile.starts_with("LC_")
+               || variabile.starts_with("LOCPATH=");
+    };
+    std::vector<std::string> ambiente;
+    for (char** variabile = environ; *variabile; ++variabile)
+        if (!del_terminale(*variabile))
+            ambiente.emplace_back(*variabile);
+    if (come.term)
+        ambiente.push_back("TERM=" + *come.term);
+    ambiente.insert(ambiente.end(), come.locale.begin(), come.locale.end());
+    return ambiente;
+}
+
 } // namespace
 
 in_terminale::in_terminale(const nel_terminale& come)
@@ -72,6 +90,8 @@ in_terminale::in_terminale(const nel_terminale& come)
     iniziali_ = impostazioni();
     std::vector<std::string> comando = comando_del_programma();
     auto argv = puntatori(comando);
+    std::vector<std::string> ambiente = ambiente_per(come);
+    auto envp = puntatori(ambiente);
     pid_ = in_una_sessione_nuova(schiavo_, schiavo_, schiavo_);
     if (pid_ == 0) {
         if (!come.senza_terminale_di_controllo)
@@ -88,14 +108,10 @@ in_terminale::in_terminale(const nel_terminale& come)
         }
         if (come.errore_chiuso)
             ::close(STDERR_FILENO);
-        if (come.term.empty())
-            ::unsetenv("TERM");
-        else
-            ::setenv("TERM", come.term.c_str(), 1);
         ::close(padrone_);
         if (come.sotto_una_shell)
             come_una_shell(schiavo_, come.sullo_sfondo);
-        diventa_il_programma(argv, come.segnali_ignorati, {});
+        diventa_il_programma(argv, come.segnali_ignorati, {}, envp.data());
     }
 }
 

@@ -34,9 +34,12 @@ struct nel_terminale {
     bool senza_terminale_di_controllo = false;
     // The terminal's descriptors not waiting (O_NONBLOCK), as a parent may leave them.
     bool non_bloccante = false;
-    // TERM, as the terminal emulator sets it: xterm's, unless the test says
-    // otherwise; empty leaves it unset.
-    std::string term = "xterm-256color";
+    // TERM as the program finds it, not set when none: a terminal that obeys
+    // escape sequences, whatever the tests were started at.
+    std::optional<std::string> term = "xterm-256color";
+    // The locale's variables as the program finds them ("LANG=it_IT.UTF-8",
+    // "LOCPATH=..."): none of the tests' own, so the C locale by default.
+    std::vector<std::string> locale = {};
 };
 
 // The built program in a real pseudo-terminal, which is its controlling

@@ -17,7 +17,7 @@ using namespace std::string_view_literals;
 struct parola_visibile : tabella::riga {
     std::string parola;
     std::string mostrata;
-    bool utf8 = true;
+    byte_sullo_schermo come = byte_sullo_schermo::utf8;
 };
 
 class visible_form : public testing::TestWithParam<parola_visibile> {};
@@ -25,7 +25,7 @@ class visible_form : public testing::TestWithParam<parola_visibile> {};
 TEST_P(visible_form, shows_every_control_and_keeps_every_letter)
 {
     std::string mostrata = "prima:";
-    aggiungi_visibile(mostrata, GetParam().parola, GetParam().utf8);
+    aggiungi_visibile(mostrata, GetParam().parola, GetParam().come);
     EXPECT_EQ(mostrata, "prima:" + GetParam().mostrata);
 }
 
@@ -53,8 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
         parola_visibile{{"overlong_form"}, "\xc0\xaf\xe0\x80\xaf", "<C0><AF><E0><80><AF>"},
         parola_visibile{{"surrogate"}, "\xed\xa0\x80", "<ED><A0><80>"},
         parola_visibile{{"past_the_last_code_point"}, "\xf4\x90\x80\x80", "<F4><90><80><80>"},
-        parola_visibile{{"one_byte_code_page_keeps_high_bytes"}, "Citt\xe0\x9b\xff", "Citt\xe0\x9b\xff", false},
-        parola_visibile{{"one_byte_code_page_shows_c0_and_del"}, "\x1b[2J\x7f", "^[[2J^?", false},
+        parola_visibile{{"one_byte_code_page_keeps_high_bytes"},
+                        "Citt\xe0\x9b\xff",
+                        "Citt\xe0\x9b\xff",
+                        byte_sullo_schermo::tutti_lettere},
+        parola_visibile{
+            {"one_byte_code_page_shows_c0_and_del"}, "\x1b[2J\x7f", "^[[2J^?", byte_sullo_schermo::tutti_lettere},
+        parola_visibile{{"latin1_keeps_letters_from_a0"},
+                        "Citt\xe0 \xa0\xa9\xff",
+                        "Citt\xe0 \xa0\xa9\xff",
+                        byte_sullo_schermo::c1_e_lettere},
+        parola_visibile{{"latin1_shows_c1_controls"},
+                        "a\x80\x9b"
+                        "b\x9f",
+                        "a<80><9B>b<9F>",
+                        byte_sullo_schermo::c1_e_lettere},
+        parola_visibile{{"latin1_shows_c0_and_del"}, "\x1b[2J\x7f", "^[[2J^?", byte_sullo_schermo::c1_e_lettere},
         parola_visibile{{"empty"}, "", ""}),
     testing::PrintToStringParamName());
 
