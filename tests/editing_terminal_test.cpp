@@ -244,6 +244,21 @@ TEST_P(interrupted_while_typing, restores_the_terminal_and_dies_of_the_signal)
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_while_typing, testing::ValuesIn(interruzioni),
                          testing::PrintToStringParamName());
 
+// Where Backspace sends Ctrl-H, Ctrl-H is Backspace: Ctrl-Backspace is
+// Ctrl-H only where Backspace sends DEL, as the row above shows.
+TEST(backspace_sending_ctrl_h, erases_one_character)
+{
+    in_terminale t({.backspace_ctrl_h = true});
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("2 Mario Rossi idraulicx" + ctrl_h + "o Anna Bianchi sarta" + invio);
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    t.attendi_la_richiesta_di_un_tasto();
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(persone_di_esempio))) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
 // What the editor changes of the terminal besides its modes, and how it
 // puts it back: the cursor a block while typing overwrites (Insert), F7's
 // list on the alternate screen (TERM names xterm). Where the way out is a

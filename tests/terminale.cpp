@@ -86,6 +86,11 @@ in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
+    if (come.backspace_ctrl_h) {
+        termios modo = impostazioni();
+        modo.c_cc[VERASE] = '\b';
+        ::tcsetattr(padrone_, TCSANOW, &modo);
+    }
     // Read now: once started, the program may change them at any moment.
     iniziali_ = impostazioni();
     std::vector<std::string> comando = comando_del_programma();

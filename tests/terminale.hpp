@@ -34,6 +34,9 @@ struct nel_terminale {
     bool senza_terminale_di_controllo = false;
     // The terminal's descriptors not waiting (O_NONBLOCK), as a parent may leave them.
     bool non_bloccante = false;
+    // Backspace sends Ctrl-H, and the terminal is set so (stty erase ^H),
+    // rather than DEL.
+    bool backspace_ctrl_h = false;
     // TERM as the program finds it, not set when none: a terminal that obeys
     // escape sequences, whatever the tests were started at.
     std::optional<std::string> term = "xterm-256color";
