@@ -148,6 +148,73 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"ctrl_w"}, {"Mario Rossi no", "C-w", "idraulico"}, "Mario Rossi idraulico", 21, mario, false}),
     testing::PrintToStringParamName());
 
+// A list of the earlier lines, a question for one's number, or a search,
+// opened while the second person's name is typed and then closed: the
+// screen and the scrollback are as they were, but for the line's row,
+// which shows the line as the closing key left it.
+struct aperto_e_chiuso : tabella::riga {
+    std::vector<std::string> apri;   // tmux's names for keys, or text to type
+    std::vector<std::string> chiudi; // likewise
+    std::string riga;                // the answer as the row shows it then
+};
+
+class lists_and_searches_in_a_window : public editing_in_a_window,
+                                       public testing::WithParamInterface<aperto_e_chiuso> {};
+
+TEST_P(lists_and_searches_in_a_window, leave_every_row_but_the_lines_as_it_was_once_closed)
+{
+    const auto& caso = GetParam();
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console draws its own list and search";
+    al_primo_nome();
+    finestra.scrivi("Mario Rossi idraulico");
+    finestra.premi({"Enter"});
+    finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    finestra.scrivi("Anna");
+    attendi_la_riga_del_nome("Anna");
+    const auto schermo_prima = finestra.schermo();
+    const auto tutto_prima = finestra.schermo_e_storia();
+    const int riga = finestra.cursore().second;
+
+    finestra.premi(caso.apri);
+    finestra.attendi_che([&](const auto& schermo) { return schermo != schermo_prima; }, "the list or the search");
+    finestra.premi(caso.chiudi);
+    auto atteso = schermo_prima;
+    atteso.at(riga) = riga_del_nome(caso.riga);
+    finestra.attendi_che([&](const auto& schermo) { return schermo == atteso; },
+                         "the screen as it was, with the line's row showing " + caso.riga);
+    auto tutto_atteso = tutto_prima;
+    tutto_atteso.at(tutto_prima.size() - schermo_prima.size() + riga) = riga_del_nome(caso.riga);
+    EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(tutto_atteso));
+    EXPECT_EQ(finestra.cursore(), std::pair(dopo_il_nome + static_cast<int>(caso.riga.size()), riga));
+
+    finestra.premi({"C-u"});
+    finestra.scrivi("Anna Bianchi sarta");
+    finestra.premi({"Enter"});
+    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"x"});
+    finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione(persone_di_esempio));
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    f7_f9_and_ctrl_r, lists_and_searches_in_a_window,
+    testing::Values(aperto_e_chiuso{{"list_closed_with_esc"}, {"F7"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"list_moved_in_then_closed_with_esc"}, {"F7", "Up"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"list_closed_with_ctrl_g"}, {"F7"}, {"C-g"}, "Anna"},
+                    aperto_e_chiuso{{"list_closed_with_enter_on_a_line"}, {"F7"}, {"Enter"}, "Mario Rossi idraulico"},
+                    aperto_e_chiuso{{"number_closed_with_esc"}, {"F9", "1"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"number_closed_with_enter"}, {"F9", "1"}, {"Enter"}, "2"},
+                    aperto_e_chiuso{{"search_found_closed_with_esc"}, {"C-r", "Ros"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"search_found_closed_with_ctrl_g"}, {"C-r", "Ros"}, {"C-g"}, "Anna"},
+                    aperto_e_chiuso{{"search_not_found_closed_with_esc"}, {"C-r", "xyz"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{
+                        {"search_found_then_end_takes_the_line"}, {"C-r", "Ros"}, {"End"}, "Mario Rossi idraulico"}),
+    testing::PrintToStringParamName());
+
 // Longer than the row: the row scrolls to keep the cursor in sight and
 // never wraps onto the next; Enter shows the whole answer, and the listing
 // wraps it as the window does.
