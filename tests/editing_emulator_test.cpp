@@ -148,6 +148,71 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"ctrl_w"}, {"Mario Rossi no", "C-w", "idraulico"}, "Mario Rossi idraulico", 21, mario, false}),
     testing::PrintToStringParamName());
 
+// The keys of the Windows console and of readline, as tmux sends them. The
+// only earlier line at the first name is the count.
+const testi::dati il_numero = {"2", "Rossi", "idraulico"};
+
+INSTANTIATE_TEST_SUITE_P(
+    windows_console_and_readline_keys, keys_in_a_window,
+    testing::Values(
+        modifica{{"esc"}, {"sbagliato", "Escape", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"insert"}, {"Xario Rossi idraulico", "Home", "IC", "M"}, "Mario Rossi idraulico", 1, mario, false},
+        modifica{
+            {"ctrl_left"}, {"Rossi idraulico", "C-Left", "C-Left", "Mario "}, "Mario Rossi idraulico", 6, mario, false},
+        modifica{{"ctrl_right"},
+                 {"Mario idraulico", "Home", "C-Right", "Rossi "},
+                 "Mario Rossi idraulico",
+                 12,
+                 mario,
+                 false},
+        modifica{{"ctrl_home"},
+                 {"no Mario Rossi idraulico", "Home", "Right", "Right", "Right", "C-Home"},
+                 "Mario Rossi idraulico",
+                 0,
+                 mario,
+                 false},
+        modifica{{"ctrl_end"},
+                 {"Mario Rossi idraulico no", "Left", "Left", "Left", "C-End"},
+                 "Mario Rossi idraulico",
+                 21,
+                 mario,
+                 false},
+        modifica{{"page_up"}, {"Anna", "PPage", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"page_down"}, {"Anna", "NPage", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f1"}, {"F1", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f3"}, {"F3", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f4"},
+                 {"Mario no Rossi idraulico", "Home", "Right", "Right", "Right", "Right", "Right", "Right", "F4", "R"},
+                 "Mario Rossi idraulico",
+                 6,
+                 mario,
+                 false},
+        modifica{{"f7"}, {"F7", "Enter", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"alt_f7"}, {"M-F7", "Up", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"f8"}, {"F8", "End", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f9"}, {"F9", "1", "Enter", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"ctrl_b"}, {"Mario Rossi idraulio", "C-b", "c"}, "Mario Rossi idraulico", 20, mario, false},
+        modifica{{"ctrl_f"},
+                 {"Mario Rossi idraulco", "Left", "Left", "Left", "C-f", "i"},
+                 "Mario Rossi idraulico",
+                 19,
+                 mario,
+                 false},
+        modifica{{"alt_b"}, {"Rossi idraulico", "M-b", "M-b", "Mario "}, "Mario Rossi idraulico", 6, mario, false},
+        modifica{{"alt_f"}, {"Mario idraulico", "Home", "M-f", " Rossi"}, "Mario Rossi idraulico", 11, mario, false},
+        modifica{{"alt_d"}, {"no Mario Rossi idraulico", "Home", "M-d"}, " Mario Rossi idraulico", 0, mario, false},
+        modifica{
+            {"ctrl_delete"}, {"no Mario Rossi idraulico", "Home", "C-DC"}, " Mario Rossi idraulico", 0, mario, false},
+        modifica{
+            {"alt_backspace"}, {"Mario Rossi no", "M-BSpace", "idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_y"}, {"idraulico", "C-u", "Mario Rossi ", "C-y"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_t"}, {"Mario Rossi idraulioc", "C-t"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_l"}, {"Mario Ro", "C-l", "ssi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_r"}, {"C-r", "2", "End", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{
+            {"ctrl_underscore"}, {"Mario Rossi idraulico", "C-w", "C-_"}, "Mario Rossi idraulico", 21, mario, false}),
+    testing::PrintToStringParamName());
+
 // A list of the earlier lines, a question for one's number, or a search,
 // opened while the second person's name is typed and then closed: the
 // screen and the scrollback are as they were, but for the line's row,
