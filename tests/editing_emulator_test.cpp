@@ -1,6 +1,8 @@
 // Answers edited in tmux, a real terminal emulator, as a person would
-// edit them: what the row shows while typing, a line longer than the
-// window, a resize, and words from a file that try to drive the terminal.
+// edit them: what the row shows while typing, with the keys of the Windows
+// console and of readline as tmux sends them, a list or a search opened and
+// closed, a line longer than the window, a resize, and words from a file
+// that try to drive the terminal.
 // The keys that Windows' console has run against the Windows program under
 // Wine too: there the console edits the line itself.
 
