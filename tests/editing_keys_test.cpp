@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battitura.hpp"
 #include "byte_dei_tasti.hpp"
