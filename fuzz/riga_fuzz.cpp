@@ -3,7 +3,10 @@
 // comes, the rules hold: the line holds printable characters only, whole
 // user-perceived characters, the cursor stands inside it at the start of
 // one, and what is drawn fits the room after the prompt and drives the
-// terminal only by the editor's own few sequences.
+// terminal only by the editor's own few sequences. A list, a question or
+// a search, while open and as it closes, changes no row but the line's;
+// closed with Esc or Ctrl-G, it gives back the line and the cursor as they
+// were, and the row as it showed them.
 //
 // The input: its first byte picks a prompt and, with its high bit, one byte
 // per character instead of UTF-8; its second, the terminal's width; then
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +74,8 @@ bool testo_stampabile(std::string_view testo)
 // the prompt's tabs: printable characters only. On a row of its own, only
 // the row changes: the cursor moves along it, and nothing is erased but the
 // row from the line's start on.
-void verifica_il_disegno(std::string_view disegno, bool una_riga = false)
+void verifica_il_disegno(std::string_view disegno, bool una_riga = false,
+                         const char* regola_della_riga = "a row drawn again leaves the other rows as they were")
 {
     std::string resto;
     for (std::size_t i = 0; i < disegno.size(); ++i) {
@@ -81,10 +86,9 @@ void verifica_il_disegno(std::string_view disegno, bool una_riga = false)
                 ++i;
             verifica(i < disegno.size() && std::string_view("ACJK").find(disegno[i]) != std::string_view::npos,
                      "an escape is one of the editor's", disegno);
-            verifica(!una_riga || disegno[i] == 'C' || disegno[i] == 'K',
-                     "a row drawn again leaves the other rows as they were", disegno);
+            verifica(!una_riga || disegno[i] == 'C' || disegno[i] == 'K', regola_della_riga, disegno);
         } else if (disegno[i] == '\n') {
-            verifica(!una_riga, "a row drawn again leaves the other rows as they were", disegno);
+            verifica(!una_riga, regola_della_riga, disegno);
         } else if (disegno[i] != '\r' && disegno[i] != '\t') {
             resto.push_back(disegno[i]);
         }
@@ -140,9 +144,11 @@ public:
     {
         const unsigned char byte = dati[i];
         if (byte == ridimensiona && i + 1 < quanti) {
+            ++ridimensionamenti_;
             larghezza_ = larghezza_da(dati[++i]);
             verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_));
         } else if (byte == ridimensiona_e_rispondi && i + 2 < quanti) {
+            ++ridimensionamenti_;
             larghezza_ = larghezza_da(dati[++i]);
             const int colonna = dati[++i];
             verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_, colonna));
@@ -191,6 +197,10 @@ private:
     {
         while (const auto premuto = tasti_.prossimo()) {
             const modo prima = riga_->in_modo();
+            if (prima == modo::modifica) {
+                prima_di_aprire_ = com_era(*riga_, *vista_);
+                ridimensionamenti_all_apertura_ = ridimensionamenti_;
+            }
             switch (riga_->premi(*premuto)) {
             case riga_in_modifica::esito::continua: break;
             case riga_in_modifica::esito::ridisegna: verifica_il_disegno(vista_->ridisegna(*riga_), true); break;
@@ -207,10 +217,55 @@ private:
             }
             // What a mode shows, and the line once it is closed, is drawn on
             // the line's row alone.
-            verifica_il_disegno(vista_->aggiorna(*riga_), true);
+            const bool aperta = apre_e_chiude(prima) || apre_e_chiude(riga_->in_modo());
+            verifica_il_disegno(vista_->aggiorna(*riga_), true,
+                                aperta ? "a list or a search, open or closed, changes no row but the line's"
+                                       : "a row drawn again leaves the other rows as they were");
             verifica_la_riga(*riga_);
             verifica_la_vista(*vista_, *riga_);
+            // A search that gives way to a list opened the list on the line
+            // it found, which nothing here sees.
+            if (apre_e_chiude(prima) && riga_->in_modo() != prima)
+                verifica_alla_chiusura(*premuto, com_era(*riga_, *vista_));
         }
+    }
+
+    // The modes that show something of their own where the line is, and
+    // are closed by a key.
+    static bool apre_e_chiude(modo m) { return m == modo::ricerca || m == modo::elenco || m == modo::numero; }
+
+    // The line, and what its row shows of it.
+    struct riga_e_vista {
+        std::string testo;
+        std::size_t cursore = 0;
+        std::string mostrato;
+        int colonna = 0;
+        bool operator==(const riga_e_vista&) const = default;
+    };
+
+    static riga_e_vista com_era(const riga_in_modifica& riga, const vista_della_riga& vista)
+    {
+        return {riga.testo(), riga.cursore(), std::string(vista.mostrato()), vista.colonna()};
+    }
+
+    // As a list or a search closes, or gives way to another: closed with
+    // Esc or Ctrl-G, the line and the cursor are as before it opened, and,
+    // with no resize meanwhile, the row as it was. A line longer than its
+    // row comes back scrolled as the cursor needs, not always as it was
+    // scrolled before: the row is held to this for a line it shows whole.
+    void verifica_alla_chiusura(const pressione& premuto, const riga_e_vista& ora)
+    {
+        const bool ridato =
+            riga_->in_modo() == modo::modifica && (premuto.quale == tasto::esc || premuto.quale == tasto::interrompi);
+        if (!ridato || !prima_di_aprire_) {
+            prima_di_aprire_.reset();
+            return;
+        }
+        verifica(ora.testo == prima_di_aprire_->testo && ora.cursore == prima_di_aprire_->cursore,
+                 "Esc or Ctrl-G gives back the line as it was before a list or a search", ora.testo);
+        const bool intera = prima_di_aprire_->mostrato == prima_di_aprire_->testo;
+        verifica(ridimensionamenti_ != ridimensionamenti_all_apertura_ || !intera || ora == *prima_di_aprire_,
+                 "a list or a search, once closed, leaves the line's row as it found it", ora.mostrato);
     }
 
     std::string_view richiesta_;
@@ -220,6 +275,9 @@ private:
     std::string letti_;
     std::unique_ptr<riga_in_modifica> riga_;
     std::unique_ptr<vista_della_riga> vista_;
+    std::optional<riga_e_vista> prima_di_aprire_; // as the line was when the last list or search opened
+    int ridimensionamenti_ = 0;                   // so far
+    int ridimensionamenti_all_apertura_ = 0;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // Answers edited in tmux, a real terminal emulator, as a person would
-// edit them: what the row shows while typing, a line longer than the
-// window, a resize, and words from a file that try to drive the terminal.
+// edit them: what the row shows while typing, with the keys of the Windows
+// console and of readline as tmux sends them, a list or a search opened and
+// closed, a line longer than the window, a resize, and words from a file
+// that try to drive the terminal.
 // The keys that Windows' console has run against the Windows program under
 // Wine too: there the console edits the line itself.
 
@@ -146,6 +148,138 @@ INSTANTIATE_TEST_SUITE_P(
                  mario,
                  false},
         modifica{{"ctrl_w"}, {"Mario Rossi no", "C-w", "idraulico"}, "Mario Rossi idraulico", 21, mario, false}),
+    testing::PrintToStringParamName());
+
+// The keys of the Windows console and of readline, as tmux sends them. The
+// only earlier line at the first name is the count.
+const testi::dati il_numero = {"2", "Rossi", "idraulico"};
+
+INSTANTIATE_TEST_SUITE_P(
+    windows_console_and_readline_keys, keys_in_a_window,
+    testing::Values(
+        modifica{{"esc"}, {"sbagliato", "Escape", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"insert"}, {"Xario Rossi idraulico", "Home", "IC", "M"}, "Mario Rossi idraulico", 1, mario, false},
+        modifica{
+            {"ctrl_left"}, {"Rossi idraulico", "C-Left", "C-Left", "Mario "}, "Mario Rossi idraulico", 6, mario, false},
+        modifica{{"ctrl_right"},
+                 {"Mario idraulico", "Home", "C-Right", "Rossi "},
+                 "Mario Rossi idraulico",
+                 12,
+                 mario,
+                 false},
+        modifica{{"ctrl_home"},
+                 {"no Mario Rossi idraulico", "Home", "Right", "Right", "Right", "C-Home"},
+                 "Mario Rossi idraulico",
+                 0,
+                 mario,
+                 false},
+        modifica{{"ctrl_end"},
+                 {"Mario Rossi idraulico no", "Left", "Left", "Left", "C-End"},
+                 "Mario Rossi idraulico",
+                 21,
+                 mario,
+                 false},
+        modifica{{"page_up"}, {"Anna", "PPage", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"page_down"}, {"Anna", "NPage", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f1"}, {"F1", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f3"}, {"F3", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f4"},
+                 {"Mario no Rossi idraulico", "Home", "Right", "Right", "Right", "Right", "Right", "Right", "F4", "R"},
+                 "Mario Rossi idraulico",
+                 6,
+                 mario,
+                 false},
+        modifica{{"f7"}, {"F7", "Enter", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"alt_f7"}, {"M-F7", "Up", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"f8"}, {"F8", "End", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"f9"}, {"F9", "1", "Enter", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{{"ctrl_b"}, {"Mario Rossi idraulio", "C-b", "c"}, "Mario Rossi idraulico", 20, mario, false},
+        modifica{{"ctrl_f"},
+                 {"Mario Rossi idraulco", "Left", "Left", "Left", "C-f", "i"},
+                 "Mario Rossi idraulico",
+                 19,
+                 mario,
+                 false},
+        modifica{{"alt_b"}, {"Rossi idraulico", "M-b", "M-b", "Mario "}, "Mario Rossi idraulico", 6, mario, false},
+        modifica{{"alt_f"}, {"Mario idraulico", "Home", "M-f", " Rossi"}, "Mario Rossi idraulico", 11, mario, false},
+        modifica{{"alt_d"}, {"no Mario Rossi idraulico", "Home", "M-d"}, " Mario Rossi idraulico", 0, mario, false},
+        modifica{
+            {"ctrl_delete"}, {"no Mario Rossi idraulico", "Home", "C-DC"}, " Mario Rossi idraulico", 0, mario, false},
+        modifica{
+            {"alt_backspace"}, {"Mario Rossi no", "M-BSpace", "idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_y"}, {"idraulico", "C-u", "Mario Rossi ", "C-y"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_t"}, {"Mario Rossi idraulioc", "C-t"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_l"}, {"Mario Ro", "C-l", "ssi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"ctrl_r"}, {"C-r", "2", "End", " Rossi idraulico"}, "2 Rossi idraulico", 17, il_numero, false},
+        modifica{
+            {"ctrl_underscore"}, {"Mario Rossi idraulico", "C-w", "C-_"}, "Mario Rossi idraulico", 21, mario, false}),
+    testing::PrintToStringParamName());
+
+// A list of the earlier lines, a question for one's number, or a search,
+// opened while the second person's name is typed and then closed: the
+// screen and the scrollback are as they were, but for the line's row,
+// which shows the line as the closing key left it.
+struct aperto_e_chiuso : tabella::riga {
+    std::vector<std::string> apri;   // tmux's names for keys, or text to type
+    std::vector<std::string> chiudi; // likewise
+    std::string riga;                // the answer as the row shows it then
+};
+
+class lists_and_searches_in_a_window : public editing_in_a_window,
+                                       public testing::WithParamInterface<aperto_e_chiuso> {};
+
+TEST_P(lists_and_searches_in_a_window, leave_every_row_but_the_lines_as_it_was_once_closed)
+{
+    const auto& caso = GetParam();
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console draws its own list and search";
+    al_primo_nome();
+    finestra.scrivi("Mario Rossi idraulico");
+    finestra.premi({"Enter"});
+    finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    finestra.scrivi("Anna");
+    attendi_la_riga_del_nome("Anna");
+    const auto schermo_prima = finestra.schermo();
+    const auto tutto_prima = finestra.schermo_e_storia();
+    const int riga = finestra.cursore().second;
+
+    finestra.premi(caso.apri);
+    finestra.attendi_che([&](const auto& schermo) { return schermo != schermo_prima; }, "the list or the search");
+    finestra.premi(caso.chiudi);
+    auto atteso = schermo_prima;
+    atteso.at(riga) = riga_del_nome(caso.riga);
+    finestra.attendi_che([&](const auto& schermo) { return schermo == atteso; },
+                         "the screen as it was, with the line's row showing " + caso.riga);
+    auto tutto_atteso = tutto_prima;
+    tutto_atteso.at(tutto_prima.size() - schermo_prima.size() + riga) = riga_del_nome(caso.riga);
+    EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(tutto_atteso));
+    EXPECT_EQ(finestra.cursore(), std::pair(dopo_il_nome + static_cast<int>(caso.riga.size()), riga));
+
+    finestra.premi({"C-u"});
+    finestra.scrivi("Anna Bianchi sarta");
+    finestra.premi({"Enter"});
+    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"x"});
+    finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione(persone_di_esempio));
+    finestra.attendi_la_richiesta_di_un_tasto();
+    finestra.premi({"y"});
+    EXPECT_EQ(finestra.fine(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    f7_f9_and_ctrl_r, lists_and_searches_in_a_window,
+    testing::Values(aperto_e_chiuso{{"list_closed_with_esc"}, {"F7"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"list_moved_in_then_closed_with_esc"}, {"F7", "Up"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"list_closed_with_ctrl_g"}, {"F7"}, {"C-g"}, "Anna"},
+                    aperto_e_chiuso{{"list_closed_with_enter_on_a_line"}, {"F7"}, {"Enter"}, "Mario Rossi idraulico"},
+                    aperto_e_chiuso{{"number_closed_with_esc"}, {"F9", "1"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"number_closed_with_enter"}, {"F9", "1"}, {"Enter"}, "2"},
+                    aperto_e_chiuso{{"search_found_closed_with_esc"}, {"C-r", "Ros"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{{"search_found_closed_with_ctrl_g"}, {"C-r", "Ros"}, {"C-g"}, "Anna"},
+                    aperto_e_chiuso{{"search_not_found_closed_with_esc"}, {"C-r", "xyz"}, {"Escape"}, "Anna"},
+                    aperto_e_chiuso{
+                        {"search_found_then_end_takes_the_line"}, {"C-r", "Ros"}, {"End"}, "Mario Rossi idraulico"}),
     testing::PrintToStringParamName());
 
 // Longer than the row: the row scrolls to keep the cursor in sight and

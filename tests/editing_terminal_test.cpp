@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "al_terminale.hpp"
+#include "battitura.hpp"
 #include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
@@ -22,75 +23,7 @@
 namespace {
 
 using namespace byte_dei_tasti;
-
-std::string volte(const std::string& tasto, int quante)
-{
-    std::string tutte;
-    for (int i = 0; i < quante; ++i)
-        tutte += tasto;
-    return tutte;
-}
-
-// The prompt of a person's first name, after the person's number, as the
-// terminal shows them.
-std::string richiesta_del_nome(int persona)
-{
-    return con_cr_lf(std::string(testi::da_caricare) + std::to_string(persona) + "\n"
-                     + std::string(testi::richiesta_nome));
-}
-
-// How a run typed at the terminal ends: the listing of these persons, then
-// the line break after the last key, as the terminal shows them.
-std::string elenco_sul_terminale(const std::vector<testi::dati>& elencate)
-{
-    return con_cr_lf(testi::schermo_della_visualizzazione(elencate, segni_del_terminale) + "\n");
-}
-
-// The program in a pseudo-terminal that is both its standard input and
-// output, as when a person runs it by hand.
-class a_mano : public testing::Test {
-protected:
-    // Returns once the terminal has shown the text and the line editor reads keys after it.
-    void attendi_i_tasti_dopo(std::string_view testo)
-    {
-        t.leggi_fino_a(testo);
-        t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
-    }
-
-    // From the entry screen's end: both key waits, with the listing between
-    // them, and the end of the run. Returns its exit status.
-    int fino_alla_fine()
-    {
-        t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
-        t.attendi_la_richiesta_di_un_tasto();
-        return due_tasti_fino_alla_fine(t);
-    }
-
-    in_terminale t;
-};
-
-// One step of typing: the text the terminal shows, then the keys pressed
-// once the line editor reads after it.
-struct passo {
-    std::string attesa;
-    std::string tasti;
-};
-
-// One line at each person's first prompt, each ending with Enter.
-std::vector<passo> a_ogni_nome(const std::vector<std::string>& righe)
-{
-    std::vector<passo> passi;
-    for (std::size_t i = 0; i < righe.size(); ++i)
-        passi.push_back({richiesta_del_nome(static_cast<int>(i) + 1), righe[i]});
-    return passi;
-}
-
-struct battitura : tabella::riga {
-    std::vector<passo> passi;
-    std::vector<testi::dati> persone = persone_di_esempio;
-};
-
-class every_key : public a_mano, public testing::WithParamInterface<battitura> {};
+using namespace battitura_al_terminale;
 
 TEST_P(every_key, edits_the_answer_before_enter)
 {
@@ -104,9 +37,6 @@ TEST_P(every_key, edits_the_answer_before_enter)
     EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale(GetParam().persone))) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
-
-const std::string anna = "Anna Bianchi sarta" + invio;
-const std::vector<testi::dati> mario_e_mario = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Bianchi", "sarta"}};
 
 INSTANTIATE_TEST_SUITE_P(
     keys, every_key,
@@ -160,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"a_line_longer_than_the_terminal"},
                   a_ogni_nome({"ario Rossi " + std::string(300, 'i') + ctrl_a + "M" + invio, anna}),
                   {{"Mario", "Rossi", std::string(300, 'i')}, {"Anna", "Bianchi", "sarta"}}},
-        battitura{
-            {"other_keys_and_sequences_do_nothing"},
-            a_ogni_nome({"Mario\x07\x1b[24~\x1b[Z\x0e\t Rossi\x1b[21~\x1b[23~ idraulico\x1b[200~" + invio, anna})},
+        battitura{{"other_keys_and_sequences_do_nothing"},
+                  a_ogni_nome({"Mario" + ctrl_g + f12 + maiuscole_tab + ctrl_n + tab + " Rossi" + f10 + f11
+                                   + " idraulico" + inizio_incolla + invio,
+                               anna})},
         battitura{{"several_words_fill_several_fields"},
                   {{richiesta_del_nome(1), "Mario Rossi idraulico Anna" + invio},
                    {richiesta_del_nome(2) + con_cr_lf(testi::richiesta_cognome), "Bianchi sarta" + invio}}},
@@ -269,10 +200,9 @@ struct cambiamento : tabella::riga {
     std::string chiude; // and sent again on the way out
 };
 
-const std::string tasto_ins = "\x1b[2~", tasto_f7 = "\x1b[18~";
 const std::vector<cambiamento> cambiamenti = {
-    cambiamento{{"overwrite_block_cursor"}, tasto_ins, "\x1b[2 q", "\x1b[0 q"},
-    cambiamento{{"list_on_the_alternate_screen"}, invio + "Mario" + tasto_f7, "\x1b[?1049h", "\x1b[?1049l"},
+    cambiamento{{"overwrite_block_cursor"}, ins, "\x1b[2 q", "\x1b[0 q"},
+    cambiamento{{"list_on_the_alternate_screen"}, invio + "Mario" + f7, "\x1b[?1049h", "\x1b[?1049l"},
 };
 
 // The text after the last time the terminal was sent `apre`, when it was.
@@ -294,8 +224,8 @@ TEST_P(changed_while_typing, is_put_back_on_every_way_out)
     t.premi("2" + cambio.tasti);
     t.leggi_finche_mostra(cambio.apre);
     manda(t, via);
+    const auto dopo = dopo_l_ultimo(t.leggi_finche_mostra(cambio.chiude), cambio.apre);
     EXPECT_EQ(t.fine(), 128 + via.segnale);
-    const auto dopo = dopo_l_ultimo(t.mostrato(), cambio.apre);
     ASSERT_TRUE(dopo) << t.mostrato();
     EXPECT_NE(dopo->find(cambio.chiude), std::string::npos) << *dopo;
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
@@ -315,13 +245,13 @@ TEST_F(a_mano, insert_overwrites_whole_characters_with_a_block_cursor_until_ente
     attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
     t.premi("2" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(1));
-    t.premi("Mario Rossi idraulicé日" + sinistra + sinistra + tasto_ins + "o");
+    t.premi("Mario Rossi idraulicé日" + sinistra + sinistra + ins + "o");
     t.leggi_finche_mostra("\x1b[2 q");
-    t.premi(tasto_ins + "x");
+    t.premi(ins + "x");
     const auto dopo = dopo_l_ultimo(t.leggi_finche_mostra("\x1b[0 q"), "\x1b[2 q");
     ASSERT_TRUE(dopo);
     EXPECT_EQ(dopo->find("\x1b[2 q"), std::string::npos) << "Insert again: " << *dopo;
-    t.premi(tasto_ins);
+    t.premi(ins);
     t.leggi_finche_mostra(*dopo + "\x1b[2 q");
     t.premi(canc + "!" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
