@@ -79,7 +79,7 @@ void verifica_il_disegno(std::string_view disegno, bool una_riga = false)
             i += 2;
             while (i < disegno.size() && disegno[i] >= '0' && disegno[i] <= '9')
                 ++i;
-            verifica(i < disegno.size() && std::string_view("ACJK").find(disegno[i]) != std::string_view::npos,
+            verifica(i < disegno.size() && std::string_view("ACJKM").find(disegno[i]) != std::string_view::npos,
                      "an escape is one of the editor's", disegno);
             verifica(!una_riga || disegno[i] == 'C' || disegno[i] == 'K',
                      "a row drawn again leaves the other rows as they were", disegno);

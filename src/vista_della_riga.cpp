@@ -22,6 +22,12 @@ void alla_colonna(std::string& disegno, int colonna)
 
 constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
 constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
+// The rows from the cursor's down taken away (ESC [ n M, as many as any
+// screen has), and blank ones in their place at the bottom. Erasing them
+// would not do after a resize: GNU screen keeps the mark of a row that it
+// rewrapped into the next, erased or not, and on a wider terminal joins the
+// next row to it again, moving what the editor drew there.
+constexpr std::string_view togli_il_resto_dello_schermo = "\x1b[999M";
 
 // Less room than this after the prompt, and the line gets a row of its own.
 constexpr int spazio_minimo = 8;
@@ -237,7 +243,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     std::string disegno;
     sposta(disegno, *su, 'A');
     disegno.push_back('\r');
-    disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
+    disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
     disponi(static_cast<int>(colonne));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());
