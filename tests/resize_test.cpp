@@ -72,10 +72,18 @@ public:
             return xterm_->schermo_e_storia();
         if (quale_ == terminale::tmux)
             return tmux_->schermo_e_storia();
+        // screen takes the command and answers at once, and writes the copy
+        // after: a second copy, begun once the first is written, says when.
         const auto copia = std::filesystem::temp_directory_path() / (nome_ + ".copia");
-        const auto fatto = comando("screen -S " + tra_apici(nome_) + " -X hardcopy -h " + tra_apici(copia));
+        const auto fatta = std::filesystem::temp_directory_path() / (nome_ + ".fatta");
+        const auto fatto =
+            comando("screen -S " + tra_apici(nome_) + " -X eval " + tra_apici("hardcopy -h " + copia.string()) + " "
+                    + tra_apici("hardcopy " + fatta.string()));
         if (fatto.stato != 0)
             throw std::runtime_error("screen's hardcopy failed: " + fatto.testo);
+        attendi_finche([&] { return std::filesystem::exists(fatta); }, [] { return "screen wrote no copy"; }, {},
+                       std::chrono::milliseconds(20));
+        std::filesystem::remove(fatta);
         std::vector<std::string> righe;
         std::istringstream testo(contenuto(copia));
         for (std::string riga; std::getline(testo, riga);)
