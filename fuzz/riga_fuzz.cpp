@@ -14,8 +14,14 @@
 // else happens (and with one byte per character are never typed):
 // 0xFE and the next byte, a resize to that width; 0xFB and the next two,
 // a resize to the first's width after which the terminal says the cursor
-// is at the second's column; 0xFD, a pause long enough to end a key;
-// 0xFC, the job stopped and resumed; 0xFA, the end of a read.
+// is at the second's column; 0xF9 and the next byte, a resize to that
+// width of a terminal that keeps its rows, as xterm does, which answers
+// where the cursor is; 0xFD, a pause long enough to end a key; 0xFC, the
+// job stopped and resumed; 0xFA, the end of a read.
+//
+// A small model of that terminal is kept from the prompt on, and after
+// such a resize the rows above the prompt are as they were, and the last
+// rows show the prompt and what the line shows, whole.
 
 #include <algorithm>
 #include <array>
@@ -27,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "riga.hpp"
 #include "testo.hpp"
@@ -42,6 +49,7 @@ constexpr unsigned char ridimensiona_e_rispondi = 0xFB;
 constexpr unsigned char pausa = 0xFD;
 constexpr unsigned char sospendi = 0xFC;
 constexpr unsigned char fine_della_lettura = 0xFA;
+constexpr unsigned char ridimensiona_un_terminale_che_tiene_le_righe = 0xF9;
 
 codifica caratteri = codifica::utf8;
 
@@ -84,7 +92,7 @@ void verifica_il_disegno(std::string_view disegno, bool una_riga = false,
             i += 2;
             while (i < disegno.size() && disegno[i] >= '0' && disegno[i] <= '9')
                 ++i;
-            verifica(i < disegno.size() && std::string_view("ACJK").find(disegno[i]) != std::string_view::npos,
+            verifica(i < disegno.size() && std::string_view("ACJKM").find(disegno[i]) != std::string_view::npos,
                      "an escape is one of the editor's", disegno);
             verifica(!una_riga || disegno[i] == 'C' || disegno[i] == 'K', regola_della_riga, disegno);
         } else if (disegno[i] == '\n') {
@@ -122,6 +130,147 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
         "the cursor stands after what comes before it", testo);
 }
 
+// A terminal that keeps its rows on a resize, each cut to the new width,
+// and the cursor on its row, in the last column at most (xterm). It obeys
+// what the editor writes: CR; LF, as a CR LF (the terminal's output
+// setting); ESC [ n A, C, K, J, M; and the characters, which wrap to the
+// next row as a whole when they do not fit. Rows are added below as the
+// cursor goes down: nothing scrolls away.
+class terminale_che_tiene_le_righe {
+public:
+    terminale_che_tiene_le_righe(int larghezza, std::string_view richiesta) : larghezza_(larghezza), righe_(righe_sopra)
+    {
+        for (auto& riga : righe_)
+            riga.assign(static_cast<std::size_t>(larghezza_), "#"); // the editor never writes these
+        righe_.emplace_back();
+        riga_ = righe_sopra;
+        scrivi(richiesta);
+    }
+
+    void ridimensiona(int larghezza)
+    {
+        larghezza_ = larghezza;
+        for (auto& riga : righe_)
+            if (riga.size() > static_cast<std::size_t>(larghezza_))
+                riga.resize(static_cast<std::size_t>(larghezza_));
+        colonna_ = std::min(colonna_, larghezza_ - 1);
+    }
+
+    int colonna() const { return colonna_; }
+
+    void scrivi(std::string_view disegno)
+    {
+        for (std::size_t i = 0; i < disegno.size();) {
+            if (disegno[i] == '\x1b') {
+                i = sequenza(disegno, i + 2);
+            } else if (disegno[i] == '\r' || disegno[i] == '\n') {
+                if (disegno[i] == '\n')
+                    giu();
+                colonna_ = 0;
+                ++i;
+            } else if (disegno[i] == '\t') {
+                if (colonna_ < larghezza_ - 1)
+                    colonna_ = std::min((colonna_ / 8 + 1) * 8, larghezza_ - 1);
+                ++i;
+            } else {
+                const std::size_t quanti = caratteri == codifica::utf8 ? primo_carattere(disegno.substr(i)).byte : 1;
+                carattere_(disegno.substr(i, quanti));
+                i += quanti;
+            }
+        }
+    }
+
+    // The rows above the prompt's, as they were.
+    bool sopra_intatte() const
+    {
+        for (std::size_t r = 0; r < righe_sopra; ++r)
+            for (const auto& cella : righe_[r])
+                if (cella != "#")
+                    return false;
+        return true;
+    }
+
+    // What the rows from the prompt's first down to the last show, without blanks.
+    std::string dalla_richiesta() const
+    {
+        std::string testo;
+        for (std::size_t r = righe_sopra; r < righe_.size(); ++r)
+            for (const auto& cella : righe_[r])
+                testo += cella;
+        return senza_spazi(testo);
+    }
+
+    static std::string senza_spazi(std::string testo)
+    {
+        std::erase_if(testo, [](char c) { return c == ' ' || c == '\t'; });
+        return testo;
+    }
+
+private:
+    static constexpr std::size_t righe_sopra = 3;
+
+    void giu()
+    {
+        ++riga_;
+        if (riga_ >= righe_.size())
+            righe_.resize(riga_ + 1);
+    }
+
+    std::vector<std::string>& riga() { return righe_[riga_]; }
+
+    // ESC [ digits and a letter, from the digits on; where it ends.
+    std::size_t sequenza(std::string_view disegno, std::size_t i)
+    {
+        long n = 0;
+        bool con_numero = false;
+        for (; i < disegno.size() && disegno[i] >= '0' && disegno[i] <= '9'; ++i, con_numero = true)
+            n = std::min(9999L, n * 10 + (disegno[i] - '0'));
+        if (!con_numero)
+            n = 1;
+        const char lettera = i < disegno.size() ? disegno[i] : '\0';
+        if (lettera == 'A')
+            riga_ -= std::min(riga_, static_cast<std::size_t>(n));
+        else if (lettera == 'C')
+            colonna_ = static_cast<int>(std::min<long>(colonna_ + n, larghezza_ - 1));
+        else if (lettera == 'K' || lettera == 'J')
+            riga().resize(std::min(riga().size(), static_cast<std::size_t>(colonna_)));
+        if (lettera == 'J')
+            righe_.resize(riga_ + 1);
+        if (lettera == 'M') { // the rows below move up, blank ones come in at the bottom
+            const auto fino_a = std::min(righe_.size(), riga_ + static_cast<std::size_t>(n));
+            righe_.erase(righe_.begin() + static_cast<std::ptrdiff_t>(riga_),
+                         righe_.begin() + static_cast<std::ptrdiff_t>(fino_a));
+            righe_.resize(std::max(righe_.size(), riga_ + 1));
+        }
+        return i + 1;
+    }
+
+    void carattere_(std::string_view c)
+    {
+        const int larga = colonne(c, caratteri);
+        if (larga == 0) { // a combining mark, on the cell before
+            if (colonna_ > 0 && static_cast<std::size_t>(colonna_) <= riga().size())
+                riga()[colonna_ - 1] += c;
+            return;
+        }
+        if (colonna_ + larga > larghezza_) {
+            giu();
+            colonna_ = 0;
+        }
+        if (riga().size() < static_cast<std::size_t>(colonna_ + larga))
+            riga().resize(static_cast<std::size_t>(colonna_ + larga), " ");
+        riga()[colonna_] = std::string(c);
+        for (int i = 1; i < larga; ++i)
+            riga()[colonna_ + i] = "";
+        colonna_ += larga;
+    }
+
+    int larghezza_;
+    std::vector<std::vector<std::string>> righe_;
+    std::size_t riga_ = 0;
+    int colonna_ = 0;
+};
+
 int larghezza_da(unsigned char byte)
 {
     return byte == 0 ? 1 : byte;
@@ -152,6 +301,10 @@ public:
             larghezza_ = larghezza_da(dati[++i]);
             const int colonna = dati[++i];
             verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_, colonna));
+        } else if (byte == ridimensiona_un_terminale_che_tiene_le_righe && i + 1 < quanti) {
+            ++ridimensionamenti_;
+            larghezza_ = larghezza_da(dati[++i]);
+            ridimensiona_tenendo_le_righe();
         } else if (byte == sospendi) {
             verifica_il_disegno(vista_->dopo_una_sospensione(*riga_, larghezza_));
         } else if (byte == pausa) {
@@ -166,6 +319,8 @@ public:
             letti_.push_back(static_cast<char>(byte));
             return;
         }
+        if (byte != ridimensiona_un_terminale_che_tiene_le_righe)
+            schermo_.reset(); // where the terminal is told or does not say, the model no longer follows
         verifica_la_vista(*vista_, *riga_);
     }
 
@@ -183,7 +338,34 @@ private:
     {
         riga_ = std::make_unique<riga_in_modifica>(storia_, caratteri);
         vista_ = std::make_unique<vista_della_riga>(std::string(richiesta_), larghezza_, caratteri);
-        verifica_il_disegno(vista_->inizia());
+        schermo_.emplace(larghezza_, richiesta_);
+        disegna(vista_->inizia());
+    }
+
+    // What is drawn, checked, and written to the model while it follows.
+    void disegna(const std::string& disegno, bool una_riga = false,
+                 const char* regola_della_riga = "a row drawn again leaves the other rows as they were")
+    {
+        verifica_il_disegno(disegno, una_riga, regola_della_riga);
+        if (schermo_)
+            schermo_->scrivi(disegno);
+    }
+
+    void ridimensiona_tenendo_le_righe()
+    {
+        if (!schermo_) {
+            verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_));
+            return;
+        }
+        schermo_->ridimensiona(larghezza_);
+        disegna(vista_->dopo_un_ridimensionamento(*riga_, larghezza_, schermo_->colonna()));
+        verifica(schermo_->sopra_intatte(), "a resize writes over no row above the prompt");
+        std::string atteso(richiesta_);
+        aggiungi_come_si_disegna(atteso, vista_->mostrato(), caratteri);
+        atteso = terminale_che_tiene_le_righe::senza_spazi(atteso);
+        const std::string mostrato = schermo_->dalla_richiesta();
+        verifica(mostrato.ends_with(atteso), "after a resize the prompt and the line are drawn whole, last",
+                 mostrato + "\nnot as expected:\n" + atteso);
     }
 
     void leggi()
@@ -203,7 +385,7 @@ private:
             }
             switch (riga_->premi(*premuto)) {
             case riga_in_modifica::esito::continua: break;
-            case riga_in_modifica::esito::ridisegna: verifica_il_disegno(vista_->ridisegna(*riga_), true); break;
+            case riga_in_modifica::esito::ridisegna: disegna(vista_->ridisegna(*riga_), true); break;
             case riga_in_modifica::esito::invio:
                 verifica_la_riga(*riga_);
                 verifica(prima == modo::modifica || prima == modo::ricerca, "Enter enters the line only when editing");
@@ -218,9 +400,9 @@ private:
             // What a mode shows, and the line once it is closed, is drawn on
             // the line's row alone.
             const bool aperta = apre_e_chiude(prima) || apre_e_chiude(riga_->in_modo());
-            verifica_il_disegno(vista_->aggiorna(*riga_), true,
-                                aperta ? "a list or a search, open or closed, changes no row but the line's"
-                                       : "a row drawn again leaves the other rows as they were");
+            disegna(vista_->aggiorna(*riga_), true,
+                    aperta ? "a list or a search, open or closed, changes no row but the line's"
+                           : "a row drawn again leaves the other rows as they were");
             verifica_la_riga(*riga_);
             verifica_la_vista(*vista_, *riga_);
             // A search that gives way to a list opened the list on the line
@@ -278,6 +460,7 @@ private:
     std::optional<riga_e_vista> prima_di_aprire_; // as the line was when the last list or search opened
     int ridimensionamenti_ = 0;                   // so far
     int ridimensionamenti_all_apertura_ = 0;
+    std::optional<terminale_che_tiene_le_righe> schermo_;
 };
 
 } // namespace

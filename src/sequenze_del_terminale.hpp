@@ -24,6 +24,13 @@ inline constexpr std::string_view pulisci_lo_schermo = "\x1b[H\x1b[2J\x1b[3J";
 inline constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
 inline constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
 
+// The rows from the cursor's down taken away (DL, ESC [ n M, as many as any
+// screen has), and blank ones in their place at the bottom. Erasing them
+// would not do after a resize: GNU screen keeps the mark of a row that it
+// rewrapped into the next, erased or not, and on a wider terminal joins the
+// next row to it again, moving what the editor drew there.
+inline constexpr std::string_view togli_il_resto_dello_schermo = "\x1b[999M";
+
 // The cursor moved n rows up (CUU) or n columns right (CUF), as
 // ESC [ n A and ESC [ n C; nothing for n of 0 or less.
 inline void sposta(std::string& disegno, long n, char direzione)

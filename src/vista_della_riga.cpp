@@ -16,6 +16,7 @@ void alla_colonna(std::string& disegno, int colonna)
 
 using sequenze::cancella_il_resto_della_riga;
 using sequenze::cancella_il_resto_dello_schermo;
+using sequenze::togli_il_resto_dello_schermo;
 
 // Less room than this after the prompt, and the line gets a row of its own.
 constexpr int spazio_minimo = 8;
@@ -231,7 +232,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     std::string disegno;
     sequenze::su(disegno, *su);
     disegno.push_back('\r');
-    disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);
+    disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
     disponi(static_cast<int>(colonne));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());

@@ -18,8 +18,9 @@
 // terminal: each call returns what to write to it.
 //
 // The escape sequences written are the cursor's moves, ESC [ n A (up) and
-// ESC [ n C (right), and the erasures ESC [ K (to the row's end) and
-// ESC [ J (to the screen's end); besides them, CR and LF.
+// ESC [ n C (right), the erasures ESC [ K (to the row's end) and ESC [ J
+// (to the screen's end), and after a resize ESC [ n M (the rows from the
+// cursor's down taken away); besides them, CR and LF.
 class vista_della_riga {
 public:
     // The prompt is the text the program has written on the current row

@@ -318,12 +318,13 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.ridimensiona(24, 20);
     t.leggi_fino_a("\x1b[6n");
     t.premi(caso.risposta);
-    t.leggi_fino_a("\x1b[6n" + caso.su + "\r\x1b[J\tnome : " + con_cr_lf("\n") + "\r\x1b[KMario Rossi idrau\r\x1b[17C");
+    t.leggi_fino_a("\x1b[6n" + caso.su + "\r\x1b[999M\tnome : " + con_cr_lf("\n")
+                   + "\r\x1b[KMario Rossi idrau\r\x1b[17C");
     t.ridimensiona(24, 100);
     t.leggi_fino_a("\x1b[6n");
     if (!caso.risposta.empty())
         t.premi("\x1b[24;18R");
-    t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
+    t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     t.premi("lico" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi(anna);

@@ -99,6 +99,7 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
     std::ofstream(cartella_ + "/shell") << shell << '\n';
     std::vector<std::string> comando = {
         "sh", cartella_ + "/shell", cartella_ + "/stato", come.uscita_su.value_or(""), come.ingresso_da.value_or("")};
+    comando.insert(comando.end(), come.dentro_di.begin(), come.dentro_di.end());
     for (const auto& parola : comando_del_programma())
         comando.push_back(parola);
 

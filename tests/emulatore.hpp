@@ -12,6 +12,9 @@ struct nella_finestra {
     std::optional<std::string> uscita_su = {};
     // Standard input from this file instead of the window.
     std::optional<std::string> ingresso_da = {};
+    // The program started by this command, a terminal inside the window
+    // (GNU screen), rather than by the window's shell itself.
+    std::vector<std::string> dentro_di = {};
 };
 
 // The built program in a window of tmux, a real terminal emulator: what a

@@ -277,10 +277,10 @@ TEST_F(drawing, after_a_resize_on_a_terminal_that_keeps_its_rows_the_prompt_is_d
     vista_della_riga vista("\tnome : ", 80);
     batti(riga, std::string(35, 'a'));
     vista.aggiorna(riga);
-    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 40, 39).starts_with("\r\x1b[J\tnome : ")); // no row up
+    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 40, 39).starts_with("\r\x1b[999M\tnome : ")); // no row up
     EXPECT_EQ(vista.mostrato(), std::string(23, 'a'));
     // And where it says what a terminal that rewraps shows, a row up.
-    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 38, 0).starts_with("\x1b[1A\r\x1b[J"));
+    EXPECT_TRUE(vista.dopo_un_ridimensionamento(riga, 38, 0).starts_with("\x1b[1A\r\x1b[999M"));
 }
 
 TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prompts_start)
@@ -291,7 +291,7 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
     ASSERT_EQ(vista.colonna(), 50);
     // 50 columns from the prompt's start on a row of 40: the cursor is one row down.
     const std::string disegno = vista.dopo_un_ridimensionamento(riga, 40);
-    EXPECT_TRUE(disegno.starts_with("\x1b[1A\r\x1b[J\tnome : \r\x1b[15C\x1b[K")) << disegno;
+    EXPECT_TRUE(disegno.starts_with("\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[K")) << disegno;
     EXPECT_EQ(vista.larghezza(), 40);
     EXPECT_EQ(vista.mostrato(), std::string(23, 'a'));
     EXPECT_EQ(vista.colonna(), 38);
@@ -299,7 +299,7 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
     // Wider again: the whole line fits, on the prompt's row (38 < 100: no
     // row up), the cursor after it.
     EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 100),
-              "\r\x1b[J\tnome : \r\x1b[15C\x1b[K" + std::string(35, 'a') + "\r\x1b[50C");
+              "\r\x1b[999M\tnome : \r\x1b[15C\x1b[K" + std::string(35, 'a') + "\r\x1b[50C");
     EXPECT_EQ(vista.larghezza(), 100);
     EXPECT_EQ(vista.mostrato(), std::string(35, 'a'));
     EXPECT_EQ(vista.colonna(), 50);

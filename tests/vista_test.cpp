@@ -40,7 +40,7 @@ TEST_P(after_a_resize, the_prompt_is_drawn_again_from_where_it_now_starts)
     vista.aggiorna(riga);
     ASSERT_EQ(vista.colonna(), 25);
     const std::string disegno = vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta);
-    EXPECT_TRUE(disegno.starts_with(GetParam().su + "\r\x1b[J\tnome : ")) << testing::PrintToString(disegno);
+    EXPECT_TRUE(disegno.starts_with(GetParam().su + "\r\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
 }
 
 INSTANTIATE_TEST_SUITE_P(terminals, after_a_resize,
@@ -68,12 +68,12 @@ TEST(after_resizes, the_line_goes_back_beside_its_prompt)
     vista_della_riga vista("\tnome : ", 80);
     batti(riga, "Mario Rossi idrau");
     vista.aggiorna(riga);
-    EXPECT_EQ(
-        vista.dopo_un_ridimensionamento(riga, 20, 12), "\x1b[1A\r\x1b[J\tnome : \n\r\x1b[KMario Rossi idrau\r\x1b[17C");
+    EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 20, 12),
+              "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[KMario Rossi idrau\r\x1b[17C");
     EXPECT_TRUE(vista.riga_propria());
     // The line's row and the prompt's, a row above it.
     EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 100, 17),
-              "\x1b[1A\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
+              "\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     EXPECT_FALSE(vista.riga_propria());
 }
 
