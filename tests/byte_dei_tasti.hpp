@@ -92,6 +92,14 @@ inline const std::string ctrl_trattino_basso = "\x1f";
 inline const std::string maiuscole_su = "\x1b[1;2A", maiuscole_f1 = "\x1bO2P";
 inline const std::string alt_x = "\x1bx", alt_punto = "\x1b.";
 
+// The keypad in its application mode, as an earlier program may leave it:
+// ESC O and a letter for each key, Enter's being M.
+inline const std::string tastierino_invio = "\x1bOM", tastierino_punto = "\x1bOn";
+inline std::string tastierino(char cifra)
+{
+    return std::string("\x1bO") + static_cast<char>('p' + (cifra - '0'));
+}
+
 // Keys the editor takes no notice of: F10 to F12, Shift-Tab, Ctrl-N, and
 // the marks a terminal puts around a paste.
 inline const std::string f10 = "\x1b[21~", f11 = "\x1b[23~", f12 = "\x1b[24~";

@@ -60,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_linux + "o" + invio, anna})},
         battitura{{"end_rxvt"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + fine_rxvt + "o" + invio, anna})},
         battitura{{"end_ctrl_e"}, a_ogni_nome({"Mario Rossi idraulic" + ctrl_a + ctrl_e + "o" + invio, anna})},
+        battitura{
+            {"keypad_in_application_mode"},
+            a_ogni_nome({"Mario Rossi idraulico" + tastierino_invio,
+                         "Anna Bianchi " + tastierino('3') + tastierino_punto + tastierino('1') + tastierino_invio}),
+            {{"Mario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "3.1"}}},
         battitura{{"backspace_del"}, a_ogni_nome({"Mario Rossi idraulicx" + indietro + "o" + invio, anna})},
         battitura{{"ctrl_h_is_ctrl_backspace_where_backspace_sends_del"},
                   a_ogni_nome({"Mario Rossi idraulico sbagliato" + ctrl_h + invio, anna})},
