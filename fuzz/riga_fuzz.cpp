@@ -257,8 +257,9 @@ private:
             giu();
             colonna_ = 0;
         }
-        if (riga().size() < static_cast<std::size_t>(colonna_ + larga))
-            riga().resize(static_cast<std::size_t>(colonna_ + larga), " ");
+        const auto fino_a = static_cast<std::size_t>(colonna_) + static_cast<std::size_t>(larga);
+        if (riga().size() < fino_a)
+            riga().resize(fino_a, " ");
         riga()[colonna_] = std::string(c);
         for (int i = 1; i < larga; ++i)
             riga()[colonna_ + i] = "";
