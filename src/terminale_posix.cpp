@@ -291,20 +291,31 @@ bool backspace_e_del()
     return tastiera >= 0 && originale.c_cc[VERASE] == 0x7f;
 }
 
+// The flag is up whenever the block may show, before it is asked for and
+// until the normal shape has been: a signal that comes in between still
+// finds the shape to put back.
 void cursore_a_blocco(bool a_blocco)
 {
     if (!simile_a_xterm() || a_blocco == static_cast<bool>(cursore_cambiato))
         return;
+    if (a_blocco)
+        cursore_cambiato = 1;
     scrivi(a_blocco ? sequenze::cursore_a_blocco : sequenze::cursore_come_di_norma);
-    cursore_cambiato = a_blocco ? 1 : 0;
+    if (!a_blocco)
+        cursore_cambiato = 0;
 }
 
+// As for the cursor's shape: the flag is up whenever the alternate screen
+// may show.
 void schermo_alternativo(bool entrato)
 {
     if (entrato == static_cast<bool>(alternativo))
         return;
+    if (entrato)
+        alternativo = 1;
     scrivi(entrato ? sequenze::schermo_alternativo : sequenze::schermo_principale);
-    alternativo = entrato ? 1 : 0;
+    if (!entrato)
+        alternativo = 0;
 }
 
 bool sullo_schermo_alternativo()

@@ -257,7 +257,7 @@ TEST_F(a_mano, insert_overwrites_whole_characters_with_a_block_cursor_until_ente
     ASSERT_TRUE(dopo);
     EXPECT_EQ(dopo->find("\x1b[2 q"), std::string::npos) << "Insert again: " << *dopo;
     t.premi(ins);
-    t.leggi_finche_mostra(*dopo + "\x1b[2 q");
+    t.leggi_fino_a("\x1b[2 q"); // the block again, and nothing after it to draw
     t.premi(canc + "!" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     const auto dopo_invio = dopo_l_ultimo(t.mostrato(), "\x1b[2 q");
