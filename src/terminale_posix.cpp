@@ -291,31 +291,34 @@ bool backspace_e_del()
     return tastiera >= 0 && originale.c_cc[VERASE] == 0x7f;
 }
 
-// The flag is up whenever the block may show, before it is asked for and
-// until the normal shape has been: a signal that comes in between still
-// finds the shape to put back.
-void cursore_a_blocco(bool a_blocco)
+namespace {
+
+// Something the terminal must be given back from: its flag is raised before
+// the sequence that starts it is written, and lowered only once the one
+// that ends it has been, so that a signal in between still finds it to put
+// back.
+void cambia(volatile std::sig_atomic_t& cambiato, bool acceso, std::string_view accendi, std::string_view spegni)
 {
-    if (!simile_a_xterm() || a_blocco == static_cast<bool>(cursore_cambiato))
+    if (acceso == static_cast<bool>(cambiato))
         return;
-    if (a_blocco)
-        cursore_cambiato = 1;
-    scrivi(a_blocco ? sequenze::cursore_a_blocco : sequenze::cursore_come_di_norma);
-    if (!a_blocco)
-        cursore_cambiato = 0;
+    if (acceso)
+        cambiato = 1;
+    scrivi(acceso ? accendi : spegni);
+    if (!acceso)
+        cambiato = 0;
 }
 
-// As for the cursor's shape: the flag is up whenever the alternate screen
-// may show.
+} // namespace
+
+void cursore_a_blocco(bool a_blocco)
+{
+    if (simile_a_xterm())
+        cambia(cursore_cambiato, a_blocco, sequenze::cursore_a_blocco, sequenze::cursore_come_di_norma);
+}
+
 void schermo_alternativo(bool entrato)
 {
-    if (entrato == static_cast<bool>(alternativo))
-        return;
-    if (entrato)
-        alternativo = 1;
-    scrivi(entrato ? sequenze::schermo_alternativo : sequenze::schermo_principale);
-    if (!entrato)
-        alternativo = 0;
+    cambia(alternativo, entrato, sequenze::schermo_alternativo, sequenze::schermo_principale);
 }
 
 bool sullo_schermo_alternativo()
