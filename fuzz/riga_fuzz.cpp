@@ -10,11 +10,12 @@
 //
 // The input: its first byte picks a prompt and, with its high bit, one byte
 // per character instead of UTF-8; its second, the terminal's width; then
-// the bytes are typed, read after read, except five that stand for what
+// the bytes are typed, read after read, except six that stand for what
 // else happens (and with one byte per character are never typed):
 // 0xFE and the next byte, a resize to that width; 0xFB and the next two,
 // a resize to the first's width after which the terminal says the cursor
-// is at the second's column; 0xF9 and the next byte, a resize to that
+// is at the second's column; 0xF8 and the next three, the same with the
+// cursor on the third's row of the screen; 0xF9 and the next byte, a resize to that
 // width of a terminal that keeps its rows, as xterm does, which answers
 // where the cursor is; 0xFD, a pause long enough to end a key; 0xFC, the
 // job stopped and resumed; 0xFA, the end of a read.
@@ -50,6 +51,7 @@ constexpr unsigned char pausa = 0xFD;
 constexpr unsigned char sospendi = 0xFC;
 constexpr unsigned char fine_della_lettura = 0xFA;
 constexpr unsigned char ridimensiona_un_terminale_che_tiene_le_righe = 0xF9;
+constexpr unsigned char ridimensiona_e_rispondi_con_la_riga = 0xF8;
 
 codifica caratteri = codifica::utf8;
 
@@ -92,7 +94,7 @@ void verifica_il_disegno(std::string_view disegno, bool una_riga = false,
             i += 2;
             while (i < disegno.size() && disegno[i] >= '0' && disegno[i] <= '9')
                 ++i;
-            verifica(i < disegno.size() && std::string_view("ACJKM").find(disegno[i]) != std::string_view::npos,
+            verifica(i < disegno.size() && std::string_view("ACJKLM").find(disegno[i]) != std::string_view::npos,
                      "an escape is one of the editor's", disegno);
             verifica(!una_riga || disegno[i] == 'C' || disegno[i] == 'K', regola_della_riga, disegno);
         } else if (disegno[i] == '\n') {
@@ -302,6 +304,12 @@ public:
             larghezza_ = larghezza_da(dati[++i]);
             const int colonna = dati[++i];
             verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_, colonna));
+        } else if (byte == ridimensiona_e_rispondi_con_la_riga && i + 3 < quanti) {
+            ++ridimensionamenti_;
+            larghezza_ = larghezza_da(dati[++i]);
+            const int colonna = dati[++i];
+            const int riga = dati[++i];
+            verifica_il_disegno(vista_->dopo_un_ridimensionamento(*riga_, larghezza_, colonna, riga));
         } else if (byte == ridimensiona_un_terminale_che_tiene_le_righe && i + 1 < quanti) {
             ++ridimensionamenti_;
             larghezza_ = larghezza_da(dati[++i]);

@@ -58,17 +58,27 @@ constexpr int attesa_del_resto_ms = 300;
 
 using orologio = std::chrono::steady_clock;
 
-// The cursor's column, from 0, in the terminal's answer "row;column".
-std::optional<int> colonna_della_risposta(std::string_view risposta)
+// Where the terminal says the cursor is, from 0, in its answer "row;column".
+struct posizione {
+    std::optional<int> riga;
+    std::optional<int> colonna;
+};
+
+std::optional<int> numero_da_1(std::string_view testo)
+{
+    int n = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+    if (errore != std::errc{} || fine != testo.data() + testo.size() || n < 1)
+        return std::nullopt;
+    return n - 1;
+}
+
+posizione posizione_della_risposta(std::string_view risposta)
 {
     const auto punto_e_virgola = risposta.find(';');
     if (punto_e_virgola == std::string_view::npos)
-        return std::nullopt;
-    const auto dopo = risposta.substr(punto_e_virgola + 1);
-    int colonna = 0;
-    if (std::from_chars(dopo.data(), dopo.data() + dopo.size(), colonna).ec != std::errc{} || colonna < 1)
-        return std::nullopt;
-    return colonna - 1;
+        return {};
+    return {numero_da_1(risposta.substr(0, punto_e_virgola)), numero_da_1(risposta.substr(punto_e_virgola + 1))};
 }
 
 // ---------------------------------------------------------------------------
@@ -113,7 +123,8 @@ public:
     {
         if (attese_ == 0 || --attese_ > 0)
             return {};
-        return vista.dopo_un_ridimensionamento(riga, colonne_, colonna_della_risposta(riga_e_colonna));
+        const posizione cursore = posizione_della_risposta(riga_e_colonna);
+        return vista.dopo_un_ridimensionamento(riga, colonne_, cursore.colonna, cursore.riga);
     }
 
     // No answer in time: the terminal is taken to rewrap, as most do.

@@ -31,6 +31,11 @@ inline constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
 // next row to it again, moving what the editor drew there.
 inline constexpr std::string_view togli_il_resto_dello_schermo = "\x1b[999M";
 
+// A blank row put in at the cursor's (IL), the rows from it down moved one
+// down, the bottom one lost. Taking rows away at the top of the screen
+// would not do: GNU screen moves them into its scrollback.
+inline constexpr std::string_view una_riga_vuota = "\x1b[L";
+
 // The cursor moved n rows up (CUU) or n columns right (CUF), as
 // ESC [ n A and ESC [ n C; nothing for n of 0 or less.
 inline void sposta(std::string& disegno, long n, char direzione)

@@ -199,7 +199,8 @@ long vista_della_riga::celle_scritte() const
 }
 
 std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                                        std::optional<int> colonna_del_cursore)
+                                                        std::optional<int> colonna_del_cursore,
+                                                        std::optional<int> riga_del_cursore)
 {
     const long colonne = std::max(1, colonne_del_terminale);
     const long cella = cella_del_cursore();
@@ -230,9 +231,20 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     }
 
     std::string disegno;
-    sequenze::su(disegno, *su);
-    disegno.push_back('\r');
-    disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
+    const bool in_cima = riga_del_cursore && *su > 0 && *riga_del_cursore <= *su;
+    if (in_cima) {
+        // The top row, the prompt's and the line's like those below it,
+        // made blank by a row put in there, and from the next row down
+        // taken away.
+        sequenze::su(disegno, *riga_del_cursore);
+        disegno.append("\r").append(sequenze::una_riga_vuota).append("\n");
+        disegno.append(togli_il_resto_dello_schermo);
+    } else {
+        sequenze::su(disegno, *su);
+        disegno.push_back('\r');
+        disegno.append(togli_il_resto_dello_schermo);
+    }
+    disegno.append(richiesta_);
     disponi(static_cast<int>(colonne));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());

@@ -20,7 +20,8 @@
 // The escape sequences written are the cursor's moves, ESC [ n A (up) and
 // ESC [ n C (right), the erasures ESC [ K (to the row's end) and ESC [ J
 // (to the screen's end), and after a resize ESC [ n M (the rows from the
-// cursor's down taken away); besides them, CR and LF.
+// cursor's down taken away) and ESC [ L (a blank row put in); besides them,
+// CR and LF.
 class vista_della_riga {
 public:
     // The prompt is the text the program has written on the current row
@@ -59,8 +60,15 @@ public:
     // one taken; where two do, or none does, the one that puts the prompt's
     // start nearer, so that no row above the prompt is ever written over.
     // With no answer, the terminal is taken to rewrap, as most do.
+    // GNU screen, besides, keeps the cursor on its row of the screen as it
+    // rewraps, pushing the rows above it up, so that on a long drag the
+    // prompt climbs a row at each step; from the top row it would go into
+    // the scrollback, out of reach. Where the terminal said the cursor's row
+    // (from 0), a prompt that would start on the top row starts on the one
+    // below: the top row is left blank, and it is what goes up next.
     std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                          std::optional<int> colonna_del_cursore = {});
+                                          std::optional<int> colonna_del_cursore = {},
+                                          std::optional<int> riga_del_cursore = {});
 
     // As last drawn: the part of what the line shows and where it starts
     // in it, the column it starts at, the cursor's column, and the

@@ -1,7 +1,8 @@
 // The window resized while an answer is typed, as a user drags its edge, in
 // the terminals that take a resize each their own way: tmux and GNU screen
 // rewrap their rows (screen keeps the mark of a row it wrapped even once
-// the row is erased), xterm keeps them. Whatever the steps, the program
+// the row is erased, and keeps the cursor on its row of the screen, pushing
+// the rows above it up), xterm keeps them. Whatever the steps, the program
 // writes over no row but the prompt's and the line's, on the screen or in
 // the scrollback, and ends with the prompt and the line whole on one row
 // (the line on a row of its own where the prompt leaves too little room).
@@ -220,8 +221,7 @@ std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
 struct ridimensionamenti : tabella::riga {
     terminale dove;
     std::string risposta;
-    std::vector<int> larghezze;       // one after the other, from 80 columns
-    const char* non_ancora = nullptr; // why the row does not hold yet
+    std::vector<int> larghezze; // one after the other, from 80 columns
 };
 
 class resized_while_typing : public testing::TestWithParam<ridimensionamenti> {};
@@ -233,8 +233,6 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
         GTEST_SKIP() << "GNU screen is not installed (scripts/test installs it)";
     if (caso.dove == terminale::xterm && !in_xterm::installato())
         GTEST_SKIP() << "xterm, Xvfb or xdotool is not installed (scripts/test installs them)";
-    if (caso.non_ancora != nullptr)
-        GTEST_SKIP() << caso.non_ancora;
     if (programma_windows())
         GTEST_SKIP() << "Windows' console draws the line it edits itself";
     const la_finestra finestra(caso.dove);
@@ -298,12 +296,6 @@ std::vector<int> stretta_e_poi_larga()
     return larghezze;
 }
 
-// GNU screen keeps the cursor on its row as it rewraps the line's row into
-// two, so that each step pushes the rows above up by one; at the top of the
-// screen it pushes the prompt's row itself into the scrollback, where the
-// program cannot reach it.
-constexpr const char* screen_spinge_su = "GNU screen pushes the prompt's row into its scrollback on a long drag";
-
 std::vector<ridimensionamenti> casi()
 {
     return {
@@ -312,7 +304,7 @@ std::vector<ridimensionamenti> casi()
         {{"screen_cursor_at_the_new_last_column"}, terminale::screen, corta, {25}},
         {{"xterm_cursor_at_the_new_last_column"}, terminale::xterm, corta, {25}},
         {{"tmux_dragged_narrower_in_steps_of_two"}, terminale::tmux, lunga, a_passi(78, 30, -2)},
-        {{"screen_dragged_narrower_in_steps_of_two"}, terminale::screen, lunga, a_passi(78, 30, -2), screen_spinge_su},
+        {{"screen_dragged_narrower_in_steps_of_two"}, terminale::screen, lunga, a_passi(78, 30, -2)},
         {{"xterm_dragged_narrower_in_steps_of_two"}, terminale::xterm, lunga, a_passi(78, 30, -2)},
         {{"tmux_narrowed_to_20_and_widened_to_80"}, terminale::tmux, corta, {20, 80}},
         {{"screen_narrowed_to_20_and_widened_to_80"}, terminale::screen, corta, {20, 80}},
@@ -322,7 +314,7 @@ std::vector<ridimensionamenti> casi()
         {{"screen_line_on_a_row_of_its_own_and_back"}, terminale::screen, lunga, {20, 80}},
         {{"xterm_line_on_a_row_of_its_own_and_back"}, terminale::xterm, lunga, {20, 80}},
         {{"tmux_dragged_narrower_and_wider"}, terminale::tmux, lunga, stretta_e_poi_larga()},
-        {{"screen_dragged_narrower_and_wider"}, terminale::screen, lunga, stretta_e_poi_larga(), screen_spinge_su},
+        {{"screen_dragged_narrower_and_wider"}, terminale::screen, lunga, stretta_e_poi_larga()},
         {{"xterm_dragged_narrower_and_wider"}, terminale::xterm, lunga, stretta_e_poi_larga()},
     };
 }

@@ -25,8 +25,9 @@ void batti(riga_in_modifica& riga, std::string_view byte)
 // Each terminal puts it somewhere else at the new width, and answers so.
 struct ridimensionamento : tabella::riga {
     int colonne;
-    std::optional<int> risposta; // to ESC [6n, from 0
-    std::string su;              // to where the prompt now starts
+    std::optional<int> risposta;  // to ESC [6n, the column, from 0
+    std::string su;               // to where the prompt now starts
+    std::optional<int> riga = {}; // the answer's row of the screen, from 0, where it is given
 };
 
 class after_a_resize : public testing::TestWithParam<ridimensionamento> {};
@@ -39,24 +40,34 @@ TEST_P(after_a_resize, the_prompt_is_drawn_again_from_where_it_now_starts)
     batti(riga, "abcdefghij");
     vista.aggiorna(riga);
     ASSERT_EQ(vista.colonna(), 25);
-    const std::string disegno = vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta);
-    EXPECT_TRUE(disegno.starts_with(GetParam().su + "\r\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
+    const std::string disegno =
+        vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta, GetParam().riga);
+    EXPECT_TRUE(disegno.starts_with(GetParam().su + "\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
 }
 
 INSTANTIATE_TEST_SUITE_P(terminals, after_a_resize,
                          testing::Values(
                              // tmux keeps the cursor after the row's last column, a wrap pending.
-                             ridimensionamento{{"tmux_with_a_wrap_pending"}, 25, 25, ""},
+                             ridimensionamento{{"tmux_with_a_wrap_pending"}, 25, 25, "\r"},
                              // screen takes it to the start of the next row.
-                             ridimensionamento{{"screen_at_the_next_rows_start"}, 25, 0, "\x1b[1A"},
+                             ridimensionamento{{"screen_at_the_next_rows_start"}, 25, 0, "\x1b[1A\r"},
                              // xterm leaves it in the last column of its row.
-                             ridimensionamento{{"xterm_in_the_last_column"}, 25, 24, ""},
-                             ridimensionamento{{"rewrapped_to_two_rows"}, 20, 5, "\x1b[1A"},
-                             ridimensionamento{{"xterm_narrower"}, 20, 19, ""},
-                             ridimensionamento{{"no_answer_rewrapped"}, 20, std::nullopt, "\x1b[1A"},
-                             ridimensionamento{{"no_answer_exactly_full_taken_as_pending"}, 25, std::nullopt, ""},
-                             ridimensionamento{{"an_answer_no_terminal_gives_goes_up_the_least"}, 20, 11, ""},
-                             ridimensionamento{{"wider"}, 100, 25, ""}),
+                             ridimensionamento{{"xterm_in_the_last_column"}, 25, 24, "\r"},
+                             ridimensionamento{{"rewrapped_to_two_rows"}, 20, 5, "\x1b[1A\r"},
+                             ridimensionamento{{"xterm_narrower"}, 20, 19, "\r"},
+                             ridimensionamento{{"no_answer_rewrapped"}, 20, std::nullopt, "\x1b[1A\r"},
+                             ridimensionamento{{"no_answer_exactly_full_taken_as_pending"}, 25, std::nullopt, "\r"},
+                             ridimensionamento{{"an_answer_no_terminal_gives_goes_up_the_least"}, 20, 11, "\r"},
+                             ridimensionamento{{"wider"}, 100, 25, "\r"},
+                             // GNU screen keeps the cursor on its row of the screen and pushes
+                             // the rows above up: the prompt is not drawn again on the top row,
+                             // from which the next push would put it in the scrollback.
+                             ridimensionamento{{"screen_pushed_the_prompt_up_a_row"}, 25, 0, "\x1b[1A\r", 5},
+                             ridimensionamento{
+                                 {"screen_pushed_the_prompt_to_the_top_row"}, 25, 0, "\x1b[1A\r\x1b[L\n", 1},
+                             ridimensionamento{{"screen_pushed_the_prompt_past_the_top"}, 25, 0, "\r\x1b[L\n", 0},
+                             // On the top row from the start, with no push, it stays there.
+                             ridimensionamento{{"xterm_on_the_top_row"}, 25, 24, "\r", 0}),
                          testing::PrintToStringParamName());
 
 // Narrower, the line gets a row of its own; once the width allows, it goes
