@@ -9,7 +9,9 @@
 // width. As in the tmux window (emulatore.hpp), a shell fills the screen
 // first, then runs the program. The keys are typed with xdotool; the rows
 // are read back through xterm's printer, which writes what it shows to a
-// file when asked (CSI ? 11 i, the scrollback and the screen).
+// file when asked (CSI ? 11 i, the scrollback and the screen). Alt sends
+// Esc before the key, as it does once "Meta sends Escape" is chosen in
+// xterm's menu; by default xterm sets the key's eighth bit instead.
 class in_xterm {
 public:
     in_xterm();
@@ -23,6 +25,8 @@ public:
     std::vector<std::string> schermo() const;
     void scrivi(std::string_view testo) const;
     void premi_invio() const;
+    // A key pressed, by its X name ("Escape", "ctrl+Left", "F7", "alt+b").
+    void premi(std::string_view tasto) const;
     // The window made this many columns wide, as a user's drag would.
     void ridimensiona(int colonne) const;
 
