@@ -34,7 +34,8 @@ passo tasto(const char* nome)
 
 std::vector<passo> volte(const char* nome, int quante)
 {
-    return std::vector<passo>(static_cast<std::size_t>(quante), tasto(nome));
+    std::vector<passo> passi(static_cast<std::size_t>(quante), tasto(nome));
+    return passi;
 }
 
 std::vector<passo> e_poi(std::vector<passo> prima, const std::vector<passo>& dopo)
