@@ -122,7 +122,9 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     verifica(vista.inizio() >= 0 && vista.inizio() < std::max(1, vista.larghezza()), "the line starts on the row");
     verifica(colonne(vista.mostrato(), caratteri) <= spazio, "what is shown fits the room after the prompt");
     verifica(prima_del_cursore >= 0 && prima_del_cursore <= spazio, "the cursor is in the room after the prompt");
-    const auto [testo, cursore] = riga.da_mostrare();
+    const auto mostrato = riga.da_mostrare();
+    const std::string& testo = mostrato.testo;
+    const std::size_t cursore = mostrato.cursore;
     verifica(vista.primo() <= cursore, "the cursor is not left of what is shown", testo);
     verifica(std::string_view(testo).substr(vista.primo(), vista.mostrato().size()) == vista.mostrato(),
              "what is shown is the line from where it is shown", testo);
@@ -441,9 +443,7 @@ private:
 
     // As a list or a search closes, or gives way to another: closed with
     // Esc or Ctrl-G, the line and the cursor are as before it opened, and,
-    // with no resize meanwhile, the row as it was. A line longer than its
-    // row comes back scrolled as the cursor needs, not always as it was
-    // scrolled before: the row is held to this for a line it shows whole.
+    // with no resize meanwhile, the row as it was, scrolled as it was.
     void verifica_alla_chiusura(const pressione& premuto, const riga_e_vista& ora)
     {
         const bool ridato =
@@ -454,8 +454,7 @@ private:
         }
         verifica(ora.testo == prima_di_aprire_->testo && ora.cursore == prima_di_aprire_->cursore,
                  "Esc or Ctrl-G gives back the line as it was before a list or a search", ora.testo);
-        const bool intera = prima_di_aprire_->mostrato == prima_di_aprire_->testo;
-        verifica(ridimensionamenti_ != ridimensionamenti_all_apertura_ || !intera || ora == *prima_di_aprire_,
+        verifica(ridimensionamenti_ != ridimensionamenti_all_apertura_ || ora == *prima_di_aprire_,
                  "a list or a search, once closed, leaves the line's row as it found it", ora.mostrato);
     }
 

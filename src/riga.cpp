@@ -324,17 +324,17 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
         mostrato.append(s_.cercato).append(dopo_il_cercato);
         const std::size_t inizio = mostrato.size();
         mostrato.append(s_.trovata ? storia_[*s_.trovata] : s_.testo);
-        return {mostrato, s_.trovata ? inizio + s_.dove_nella_trovata : mostrato.size()};
+        return {mostrato, s_.trovata ? inizio + s_.dove_nella_trovata : mostrato.size(), false};
     }
     case modo::elenco: {
         std::string mostrato(elenco_di_righe);
         mostrato.append(righe_dell_elenco()[*s_.trovata]);
-        return {mostrato, mostrato.size()};
+        return {mostrato, mostrato.size(), false};
     }
     case modo::numero: {
         std::string mostrato(domanda_del_numero);
         mostrato.append(s_.numero);
-        return {mostrato, mostrato.size()};
+        return {mostrato, mostrato.size(), false};
     }
     case modo::modifica:
     case modo::copia_fino_a:

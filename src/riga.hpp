@@ -55,6 +55,7 @@ struct stato_della_riga {
 struct contenuto_della_riga {
     std::string testo;
     std::size_t cursore = 0;
+    bool la_riga = true; // the line itself, not a search, a list or a question
 };
 
 // The line being typed, and the keys' effect on it. The cursor stands at

@@ -95,6 +95,12 @@ std::string vista_della_riga::inizia() const
 // the cursor in sight, scrolling no more than it takes.
 void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
 {
+    // The line shown again after a search, a list or a question: scrolled
+    // as it was before, so that closing them leaves its row as it was.
+    if (contenuto.la_riga && !mostrava_la_riga_)
+        primo_ = primo_della_riga_;
+    mostrava_la_riga_ = contenuto.la_riga;
+
     const std::string_view testo = contenuto.testo;
     const std::size_t cursore = contenuto.cursore;
     const auto tra = [&](std::size_t da, std::size_t a) { return colonne(testo.substr(da, a - da), caratteri_); };
@@ -131,6 +137,8 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
     }
     mostrato_ = testo.substr(primo_, ultimo - primo_);
     colonna_ = inizio_ + tra(primo_, cursore);
+    if (contenuto.la_riga)
+        primo_della_riga_ = primo_;
 }
 
 std::string vista_della_riga::disegna_la_riga()

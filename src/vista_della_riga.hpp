@@ -91,12 +91,14 @@ private:
     std::string richiesta_;
     codifica caratteri_;
     int larghezza_ = 0;
-    int righe_della_richiesta_ = 0; // rows the prompt fills above the one it ends on
-    int scritte_nell_ultima_ = 0;   // the columns up to the prompt's last written cell, on its last row
-    std::size_t ultima_riga_ = 0;   // the byte of the prompt where its last row starts
-    int inizio_ = 0;                // the column where the line starts
-    bool riga_propria_ = false;     // the line starts on the row below the prompt
-    std::size_t primo_ = 0;         // the first byte of what is shown
-    int colonna_ = 0;               // the cursor's column
-    std::string mostrato_;          // what the line's row shows after inizio_
+    int righe_della_richiesta_ = 0;    // rows the prompt fills above the one it ends on
+    int scritte_nell_ultima_ = 0;      // the columns up to the prompt's last written cell, on its last row
+    std::size_t ultima_riga_ = 0;      // the byte of the prompt where its last row starts
+    int inizio_ = 0;                   // the column where the line starts
+    bool riga_propria_ = false;        // the line starts on the row below the prompt
+    std::size_t primo_ = 0;            // the first byte of what is shown
+    std::size_t primo_della_riga_ = 0; // the same, when the line itself was last shown
+    bool mostrava_la_riga_ = true;     // what is shown is the line itself
+    int colonna_ = 0;                  // the cursor's column
+    std::string mostrato_;             // what the line's row shows after inizio_
 };

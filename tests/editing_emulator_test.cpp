@@ -342,6 +342,32 @@ TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
     EXPECT_EQ(*(riga + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
 }
 
+// A search opened and closed with Esc on a line longer than its row, the
+// cursor inside it: the row shows the line scrolled as it was, not as
+// scrolling afresh to the cursor would show it.
+TEST_F(editing_in_a_window, a_search_closed_on_a_long_line_leaves_it_scrolled_as_it_was)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console draws its own search";
+    std::string lunga = "Mario Rossi ";
+    for (int i = 0; i < 10; ++i)
+        lunga += "0123456789";
+    batti_a_lungo(lunga);
+    std::vector<std::string> indietro(10, "Left");
+    indietro.emplace_back("X");
+    finestra.premi(indietro);
+    lunga.insert(lunga.size() - 10, "X");
+    attendi_la_riga_del_nome(lunga.substr(lunga.size() - 64)); // the row full, the cursor inside it
+    const auto prima = finestra.schermo();
+    const auto cursore = finestra.cursore();
+
+    finestra.premi({"C-r", "2"});
+    finestra.attendi_che([&](const auto& schermo) { return schermo != prima; }, "the search");
+    finestra.premi({"Escape"});
+    finestra.attendi_che([&](const auto& schermo) { return schermo == prima; }, "the row as it was before the search");
+    EXPECT_EQ(finestra.cursore(), cursore);
+}
+
 // The window made narrower, then wider, while a long answer is typed: one
 // row shows the prompt and the answer each time, and nothing else is left.
 TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt_and_the_answer)

@@ -198,9 +198,9 @@ TEST_P(what_is_shown, where_the_line_is)
     riga_in_modifica riga(storia);
     batti_a_pezzi(riga, GetParam().pezzi);
     EXPECT_EQ(riga.in_modo(), GetParam().in_modo);
-    const auto [testo, cursore] = riga.da_mostrare();
-    EXPECT_EQ(testo, GetParam().testo);
-    EXPECT_EQ(cursore, GetParam().cursore);
+    const contenuto_della_riga mostrato = riga.da_mostrare();
+    EXPECT_EQ(mostrato.testo, GetParam().testo);
+    EXPECT_EQ(mostrato.cursore, GetParam().cursore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
