@@ -238,21 +238,16 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
             su = std::min(su.value_or(modi.at(i).sotto_la_richiesta), modi.at(i).sotto_la_richiesta);
     }
 
-    std::string disegno;
+    // A prompt moved up to the top row: that row, the prompt's like those
+    // below it, made blank by a row put in there, and the prompt drawn
+    // again from the next.
     const bool in_cima = riga_del_cursore && *su > 0 && *riga_del_cursore <= *su;
-    if (in_cima) {
-        // The top row, the prompt's and the line's like those below it,
-        // made blank by a row put in there, and from the next row down
-        // taken away.
-        sequenze::su(disegno, *riga_del_cursore);
-        disegno.append("\r").append(sequenze::una_riga_vuota).append("\n");
-        disegno.append(togli_il_resto_dello_schermo);
-    } else {
-        sequenze::su(disegno, *su);
-        disegno.push_back('\r');
-        disegno.append(togli_il_resto_dello_schermo);
-    }
-    disegno.append(richiesta_);
+    std::string disegno;
+    sequenze::su(disegno, in_cima ? *riga_del_cursore : *su);
+    disegno.push_back('\r');
+    if (in_cima)
+        disegno.append(sequenze::una_riga_vuota).push_back('\n');
+    disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
     disponi(static_cast<int>(colonne));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());
