@@ -15,9 +15,9 @@
 // 0xFE and the next byte, a resize to that width; 0xFB and the next two,
 // a resize to the first's width after which the terminal says the cursor
 // is at the second's column; 0xF8 and the next three, the same with the
-// cursor on the third's row of the screen; 0xF9 and the next byte, a resize to that
-// width of a terminal that keeps its rows, as xterm does, which answers
-// where the cursor is; 0xFD, a pause long enough to end a key; 0xFC, the
+// cursor on the third's row of the screen; 0xF9 and the next byte, a
+// resize to that width of a terminal that keeps its rows, as xterm does,
+// which answers where the cursor is; 0xFD, a pause long enough to end a key; 0xFC, the
 // job stopped and resumed; 0xFA, the end of a read.
 //
 // A small model of that terminal is kept from the prompt on, and after

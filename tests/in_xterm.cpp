@@ -78,7 +78,7 @@ in_xterm::in_xterm()
     xterm_ = senza_a_capo(esegui_o_fallisci(
         "DISPLAY=" + display_ + " xterm -geometry 80x" + std::to_string(righe_di_xterm)
         + " -xrm 'XTerm*allowSendEvents: true' -xrm 'XTerm*saveLines: 2000' -xrm 'XTerm*printAttributes: 0'"
-        + " -xrm 'XTerm*metaSendsEscape: true'" + " -xrm 'XTerm*printerAutoClose: true' -xrm "
+        + " -xrm 'XTerm*metaSendsEscape: true' -xrm 'XTerm*printerAutoClose: true' -xrm "
         + tra_apici("XTerm*printerCommand: cat >" + stampa + ".tmp && mv " + stampa + ".tmp " + stampa) + " -e sh "
         + tra_apici(cartella_ + "/shell") + " " + tra_apici(cartella_ + "/tty") + programma
         + " >/dev/null 2>&1 & echo $!"));
@@ -129,7 +129,7 @@ void in_xterm::scrivi(std::string_view testo) const
 
 void in_xterm::premi_invio() const
 {
-    esegui_o_fallisci("DISPLAY=" + display_ + " xdotool key --window " + finestra_ + " Return 2>/dev/null");
+    premi("Return");
 }
 
 void in_xterm::premi(std::string_view tasto) const
