@@ -11,7 +11,7 @@
 #include "confronto.hpp"
 #include "console_double.hpp"
 #include "elenco_di_prova.hpp"
-#include "screens.hpp"
+#include "schermate.hpp"
 #include "sessione.hpp"
 #include "tabella.hpp"
 #include "testi.hpp"

@@ -1,4 +1,4 @@
-#include "screens.hpp"
+#include "schermate.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "buffer.hpp"
+#include "dentro_il_buffer.hpp"
 #include "console.hpp"
 #include "parole.hpp"
 #include "testo.hpp"

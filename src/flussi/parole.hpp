@@ -8,7 +8,7 @@
 #include <streambuf>
 #include <string_view>
 
-#include "buffer.hpp"
+#include "dentro_il_buffer.hpp"
 
 // Reads one word from the stream exactly as `in >> parola` reads one into a
 // std::string under the classic locale, the only one this program's streams

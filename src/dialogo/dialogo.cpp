@@ -7,7 +7,7 @@
 
 #include "console.hpp"
 #include "memoria.hpp"
-#include "screens.hpp"
+#include "schermate.hpp"
 
 namespace {
 
