@@ -447,7 +447,7 @@ private:
     void verifica_alla_chiusura(const pressione& premuto, const riga_e_vista& ora)
     {
         const bool ridato =
-            riga_->in_modo() == modo::modifica && (premuto.quale == tasto::esc || premuto.quale == tasto::interrompi);
+            riga_->in_modo() == modo::modifica && (premuto.quale == comando::esc || premuto.quale == comando::interrompi);
         if (!ridato || !prima_di_aprire_) {
             prima_di_aprire_.reset();
             return;

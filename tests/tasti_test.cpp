@@ -35,7 +35,7 @@ std::vector<pressione> premuti(const std::vector<std::string>& pezzi)
 
 pressione car(std::string testo)
 {
-    return {tasto::carattere, std::move(testo)};
+    return {comando::carattere, std::move(testo)};
 }
 
 struct caso : tabella::riga {
@@ -50,16 +50,16 @@ TEST_P(keys, are_read_from_their_bytes)
     EXPECT_EQ(premuti(GetParam().pezzi), GetParam().attesi);
 }
 
-const pressione sinistra{tasto::sinistra};
-const pressione destra{tasto::destra};
-const pressione su{tasto::su};
-const pressione giu{tasto::giu};
-const pressione inizio{tasto::inizio};
-const pressione fine{tasto::fine};
-const pressione cancella{tasto::cancella};
-const pressione indietro{tasto::indietro};
-const pressione invio{tasto::invio};
-const pressione esc{tasto::esc};
+const pressione sinistra{comando::sinistra};
+const pressione destra{comando::destra};
+const pressione su{comando::su};
+const pressione giu{comando::giu};
+const pressione inizio{comando::inizio};
+const pressione fine{comando::fine};
+const pressione cancella{comando::cancella};
+const pressione indietro{comando::indietro};
+const pressione invio{comando::invio};
+const pressione esc{comando::esc};
 
 INSTANTIATE_TEST_SUITE_P(
     every_form, keys,
@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"\x01\x05\x04\x0b\x15\x17"},
              {inizio,
               fine,
-              {tasto::ctrl_d},
-              {tasto::cancella_fino_alla_fine},
-              {tasto::cancella_fino_all_inizio},
-              {tasto::cancella_parola_prima}}},
+              {comando::cancella_o_termina},
+              {comando::cancella_fino_alla_fine},
+              {comando::cancella_fino_all_inizio},
+              {comando::cancella_parola_prima}}},
         caso{{"arrows_normal_mode"}, {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {su, giu, destra, sinistra}},
         caso{{"arrows_application_mode"}, {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {su, giu, destra, sinistra}},
         caso{{"home_and_end_xterm"}, {"\x1b[H\x1b[F"}, {inizio, fine}},
@@ -88,25 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
              {"\x02\x06\x07\x0c\x0e\x10\x12\x14\x16\x18\x19\x1c\x1d"},
              {sinistra,
               destra,
-              {tasto::interrompi},
-              {tasto::ridisegna},
-              {tasto::cerca_all_indietro},
-              {tasto::scambia},
-              {tasto::rimetti}}},
+              {comando::interrompi},
+              {comando::ridisegna},
+              {comando::cerca_all_indietro},
+              {comando::scambia},
+              {comando::rimetti}}},
         caso{{"tab_is_a_blank"}, {"a\tb"}, {car("a"), car(" "), car("b")}},
         caso{{"function_and_page_keys"},
              {"\x1b[15~\x1b[5~\x1b[6~\x1b[2~\x1bOP\x1b[[A\x1b[[E\x1b[11~"},
              {su,
-              {tasto::riga_piu_vecchia},
-              {tasto::riga_piu_recente},
-              {tasto::inserisci_o_sovrascrivi},
-              {tasto::copia_un_carattere},
-              {tasto::copia_un_carattere},
+              {comando::riga_piu_vecchia},
+              {comando::riga_piu_recente},
+              {comando::inserisci_o_sovrascrivi},
+              {comando::copia_un_carattere},
+              {comando::copia_un_carattere},
               su,
-              {tasto::copia_un_carattere}}},
+              {comando::copia_un_carattere}}},
         caso{{"modified_keys"},
              {"\x1b[1;5D\x1b[1;2A\x1b[3;5~\x1bO2P"},
-             {{tasto::parola_prima}, su, {tasto::cancella_parola_dopo}, {tasto::copia_un_carattere}}},
+             {{comando::parola_prima}, su, {comando::cancella_parola_dopo}, {comando::copia_un_carattere}}},
         caso{{"escape_then_a_key_in_the_same_read_is_esc_and_the_key"}, {"\x1bx\x1b."}, {esc, car("x"), esc, car(".")}},
         caso{{"escape_alone_is_esc"}, {"\x1b", "a"}, {esc, car("a")}},
         caso{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A"}, {su}},
@@ -171,48 +171,48 @@ TEST_P(each_form, gives_the_key)
 INSTANTIATE_TEST_SUITE_P(
     windows_and_readline_keys, each_form,
     testing::Values(
-        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~"}, {tasto::inserisci_o_sovrascrivi}},
-        forme{{"ctrl_left"}, {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}, {tasto::parola_prima}},
-        forme{{"ctrl_right"}, {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}, {tasto::parola_dopo}},
-        forme{{"ctrl_home"}, {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^", "\x1b[7;5~"}, {tasto::cancella_fino_all_inizio}},
-        forme{{"ctrl_end"}, {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~"}, {tasto::cancella_fino_alla_fine}},
-        forme{{"page_up"}, {"\x1b[5~", "\x1b[5^", "\x1b[5;2~"}, {tasto::riga_piu_vecchia}},
-        forme{{"page_down"}, {"\x1b[6~", "\x1b[6$"}, {tasto::riga_piu_recente}},
-        forme{{"f1"}, {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P", "\x1bO2P"}, {tasto::copia_un_carattere}},
-        forme{{"f2"}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}, {tasto::copia_fino_a}},
-        forme{{"f3"}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}, {tasto::copia_il_resto}},
-        forme{{"f4"}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}, {tasto::cancella_fino_a}},
-        forme{{"f5_is_up"}, {"\x1b[15~", "\x1b[[E"}, {tasto::su}}, forme{{"f6"}, {"\x1b[17~"}, {tasto::fine_se_vuota}},
-        forme{{"f7"}, {"\x1b[18~", "\x1b[18;5~"}, {tasto::elenco}},
-        forme{{"alt_f7"}, {"\x1b[18;3~", "\x1b\x1b[18~", "\x1b[18;9~"}, {tasto::dimentica}},
-        forme{{"f8"}, {"\x1b[19~"}, {tasto::cerca_per_inizio}}, forme{{"f9"}, {"\x1b[20~"}, {tasto::scegli_per_numero}},
-        forme{{"ctrl_b_is_left"}, {"\x02"}, {tasto::sinistra}}, forme{{"ctrl_f_is_right"}, {"\x06"}, {tasto::destra}},
+        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~"}, {comando::inserisci_o_sovrascrivi}},
+        forme{{"ctrl_left"}, {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}, {comando::parola_prima}},
+        forme{{"ctrl_right"}, {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}, {comando::parola_dopo}},
+        forme{{"ctrl_home"}, {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^", "\x1b[7;5~"}, {comando::cancella_fino_all_inizio}},
+        forme{{"ctrl_end"}, {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~"}, {comando::cancella_fino_alla_fine}},
+        forme{{"page_up"}, {"\x1b[5~", "\x1b[5^", "\x1b[5;2~"}, {comando::riga_piu_vecchia}},
+        forme{{"page_down"}, {"\x1b[6~", "\x1b[6$"}, {comando::riga_piu_recente}},
+        forme{{"f1"}, {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P", "\x1bO2P"}, {comando::copia_un_carattere}},
+        forme{{"f2"}, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}, {comando::copia_fino_a}},
+        forme{{"f3"}, {"\x1bOR", "\x1b[13~", "\x1b[[C"}, {comando::copia_il_resto}},
+        forme{{"f4"}, {"\x1bOS", "\x1b[14~", "\x1b[[D"}, {comando::cancella_fino_a}},
+        forme{{"f5_is_up"}, {"\x1b[15~", "\x1b[[E"}, {comando::su}}, forme{{"f6"}, {"\x1b[17~"}, {comando::termina_se_vuota}},
+        forme{{"f7"}, {"\x1b[18~", "\x1b[18;5~"}, {comando::elenco}},
+        forme{{"alt_f7"}, {"\x1b[18;3~", "\x1b\x1b[18~", "\x1b[18;9~"}, {comando::dimentica}},
+        forme{{"f8"}, {"\x1b[19~"}, {comando::cerca_per_inizio}}, forme{{"f9"}, {"\x1b[20~"}, {comando::scegli_per_numero}},
+        forme{{"ctrl_b_is_left"}, {"\x02"}, {comando::sinistra}}, forme{{"ctrl_f_is_right"}, {"\x06"}, {comando::destra}},
         forme{{"alt_b"},
               {"\x1b"
                "b",
                "\x1b[27;3;98~", "\x1b[98;3u"},
-              {tasto::parola_prima}},
+              {comando::parola_prima}},
         forme{{"alt_f"},
               {"\x1b"
                "f",
                "\x1b[27;3;102~"},
-              {tasto::fine_della_parola}},
+              {comando::fine_della_parola}},
         forme{{"alt_d"},
               {"\x1b"
                "d",
                "\x1b[27;3;100~"},
-              {tasto::cancella_parola_dopo}},
-        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^"}, {tasto::cancella_parola_dopo}},
-        forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {tasto::cancella_parola_prima}},
-        forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {tasto::cancella_parola_prima}},
-        forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {tasto::rimetti}}, forme{{"ctrl_t"}, {"\x14"}, {tasto::scambia}},
-        forme{{"ctrl_l"}, {"\x0c"}, {tasto::ridisegna}},
-        forme{{"ctrl_r"}, {"\x12", "\x1b[114;5u"}, {tasto::cerca_all_indietro}},
-        forme{{"ctrl_g"}, {"\x07"}, {tasto::interrompi}}, forme{{"ctrl_underscore"}, {"\x1f"}, {tasto::annulla}},
-        forme{{"esc"}, {"\x1b"}, {tasto::esc}},
-        forme{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A", "\x1b[1;3A", "\x1b\x1bOA"}, {tasto::su}},
-        forme{{"shift_and_an_arrow_is_the_arrow"}, {"\x1b[1;2D", "\x1b[d", "\x1b[2D"}, {tasto::sinistra}},
-        forme{{"keypad_enter"}, {"\x1bOM"}, {tasto::invio}}, forme{{"keypad_0"}, {"\x1bOp"}, car("0")},
+              {comando::cancella_parola_dopo}},
+        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^"}, {comando::cancella_parola_dopo}},
+        forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {comando::cancella_parola_prima}},
+        forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {comando::cancella_parola_prima}},
+        forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {comando::rimetti}}, forme{{"ctrl_t"}, {"\x14"}, {comando::scambia}},
+        forme{{"ctrl_l"}, {"\x0c"}, {comando::ridisegna}},
+        forme{{"ctrl_r"}, {"\x12", "\x1b[114;5u"}, {comando::cerca_all_indietro}},
+        forme{{"ctrl_g"}, {"\x07"}, {comando::interrompi}}, forme{{"ctrl_underscore"}, {"\x1f"}, {comando::annulla}},
+        forme{{"esc"}, {"\x1b"}, {comando::esc}},
+        forme{{"alt_and_an_arrow_is_the_arrow"}, {"\x1b\x1b[A", "\x1b[1;3A", "\x1b\x1bOA"}, {comando::su}},
+        forme{{"shift_and_an_arrow_is_the_arrow"}, {"\x1b[1;2D", "\x1b[d", "\x1b[2D"}, {comando::sinistra}},
+        forme{{"keypad_enter"}, {"\x1bOM"}, {comando::invio}}, forme{{"keypad_0"}, {"\x1bOp"}, car("0")},
         forme{{"keypad_5"}, {"\x1bOu"}, car("5")}, forme{{"keypad_9"}, {"\x1bOy"}, car("9")},
         forme{{"keypad_times"}, {"\x1bOj"}, car("*")}, forme{{"keypad_plus"}, {"\x1bOk"}, car("+")},
         forme{{"keypad_comma"}, {"\x1bOl"}, car(",")}, forme{{"keypad_minus"}, {"\x1bOm"}, car("-")},
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         regola_di_esc{{"esc_then_alt_b"},
                       {{"\x1b\x1b"
                         "b"}},
-                      {esc, {tasto::parola_prima}}},
+                      {esc, {comando::parola_prima}}},
         regola_di_esc{{"esc_esc_then_a_sequence_in_a_later_read"}, {{"\x1b\x1b"}, {"[A"}}, {esc, su}},
         regola_di_esc{{"esc_and_bracket_then_nothing"}, {{"\x1b[", true}}, {esc, car("[")}},
         regola_di_esc{{"esc_and_o_then_nothing"}, {{"\x1b"}, {"O", true}}, {esc, car("O")}},
@@ -277,7 +277,7 @@ TEST(ctrl_h, is_ctrl_backspace_where_backspace_sends_del)
 {
     lettore_di_tasti lettore({.ctrl_h_e_ctrl_backspace = true});
     lettore.aggiungi("\x08\x7f");
-    EXPECT_EQ(lettore.prossimo(), pressione{tasto::cancella_parola_prima});
+    EXPECT_EQ(lettore.prossimo(), pressione{comando::cancella_parola_prima});
     EXPECT_EQ(lettore.prossimo(), indietro);
     EXPECT_EQ(lettore.prossimo(), std::nullopt);
 }

@@ -30,7 +30,7 @@ void scarta_resto_della_parola()
 // Writes straight into the stream's buffer, where it has room: the screens'
 // texts and the words need nothing of what an insertion adds (padding, a
 // locale), and with a million persons every insertion counts.
-void scrivi(std::streambuf& uscita, std::string_view testo)
+void scrivi_nel_buffer(std::streambuf& uscita, std::string_view testo)
 {
     const std::span<char> libero = dentro_il_buffer::libero(uscita);
     if (testo.size() > libero.size()) {
@@ -51,7 +51,7 @@ void scrivi_insieme(std::streambuf& uscita, std::initializer_list<std::string_vi
     const std::span<char> libero = dentro_il_buffer::libero(uscita);
     if (tutti > libero.size()) {
         for (std::string_view testo : testi)
-            scrivi(uscita, testo);
+            scrivi_nel_buffer(uscita, testo);
         return;
     }
     char* dove = libero.data();
@@ -137,7 +137,7 @@ private:
     {
         visibile_.clear();
         aggiungi_visibile(visibile_, std::string_view(tratto_).substr(0, quanti), come_);
-        scrivi(uscita_, visibile_);
+        scrivi_nel_buffer(uscita_, visibile_);
         tratto_.erase(0, quanti);
     }
 
@@ -197,13 +197,13 @@ void carica(elenco& persone, std::int32_t numero)
     testo_numerato nominativo("\n\tNominativo n. ", "\n\tnome : ");
     for (std::int32_t i = 0; i < numero; ++i, nominativo.avanza()) {
         // Each answer goes from standard input straight into the list.
-        scrivi(uscita, nominativo.testo());
+        scrivi_nel_buffer(uscita, nominativo.testo());
         leggi_parola(std::cin, persone);
         persone.fine_parola();
-        scrivi(uscita, "\tcognome : ");
+        scrivi_nel_buffer(uscita, "\tcognome : ");
         leggi_parola(std::cin, persone);
         persone.fine_parola();
-        scrivi(uscita, "\tmestiere : ");
+        scrivi_nel_buffer(uscita, "\tmestiere : ");
         leggi_parola(std::cin, persone);
         persone.fine_parola();
         // Once standard input has ended every later field stays empty: a
@@ -230,7 +230,7 @@ void visualizza(const elenco& persone, std::int32_t numero)
             return;
         }
         for (std::string_view pezzo : parola)
-            scrivi(uscita, pezzo);
+            scrivi_nel_buffer(uscita, pezzo);
     };
     std::int32_t mostrate = 0;
     testo_numerato nominativo("\n\n\tNominativo n. ", "\n\tNome : ");
@@ -241,11 +241,11 @@ void visualizza(const elenco& persone, std::int32_t numero)
             scrivi_insieme(
                 uscita, {nominativo.testo(), nome[0], "\n\tCognome : ", cognome[0], "\n\tMestiere : ", mestiere[0]});
         } else {
-            scrivi(uscita, nominativo.testo());
+            scrivi_nel_buffer(uscita, nominativo.testo());
             scrivi_parola(nome);
-            scrivi(uscita, "\n\tCognome : ");
+            scrivi_nel_buffer(uscita, "\n\tCognome : ");
             scrivi_parola(cognome);
-            scrivi(uscita, "\n\tMestiere : ");
+            scrivi_nel_buffer(uscita, "\n\tMestiere : ");
             scrivi_parola(mestiere);
         }
         nominativo.avanza();

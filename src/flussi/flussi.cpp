@@ -90,7 +90,7 @@ protected:
         if (quanti > epptr() - pptr()) {
             svuota();
             if (quanti >= epptr() - pptr()) {
-                scrivi(testo, static_cast<std::size_t>(quanti));
+                scrivi_o_termina(testo, static_cast<std::size_t>(quanti));
                 return quanti;
             }
         }
@@ -108,11 +108,11 @@ protected:
 private:
     void svuota()
     {
-        scrivi(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        scrivi_o_termina(pbase(), static_cast<std::size_t>(pptr() - pbase()));
         setp(spazio_.data(), spazio_.data() + spazio_.size());
     }
 
-    static void scrivi(const char* testo, std::size_t quanti)
+    static void scrivi_o_termina(const char* testo, std::size_t quanti)
     {
         if (const auto errore = scrivi_tutto(flusso::uscita, {testo, quanti}))
             uscita_impossibile(*errore);
@@ -208,7 +208,7 @@ void scrivi_su_errore(std::string_view testo)
     (void)scrivi_tutto(flusso::errore, testo);
 }
 
-struct flussi_standard::buffers {
+struct flussi_standard::buffer_propri {
     uscita verso_lo_schermo;
     ingresso dalla_tastiera{verso_lo_schermo};
     messaggi verso_gli_errori;
@@ -218,13 +218,13 @@ struct flussi_standard::buffers {
     std::ostream* legame_originale = std::cin.tie(nullptr);
 };
 
-flussi_standard::flussi_standard() : buffers_(std::make_unique<buffers>()) {}
+flussi_standard::flussi_standard() : buffer_(std::make_unique<buffer_propri>()) {}
 
 flussi_standard::~flussi_standard()
 {
     std::cout.flush();
-    std::cin.tie(buffers_->legame_originale);
-    std::cerr.rdbuf(buffers_->cerr_originale);
-    std::cout.rdbuf(buffers_->cout_originale);
-    std::cin.rdbuf(buffers_->cin_originale);
+    std::cin.tie(buffer_->legame_originale);
+    std::cerr.rdbuf(buffer_->cerr_originale);
+    std::cout.rdbuf(buffer_->cout_originale);
+    std::cin.rdbuf(buffer_->cin_originale);
 }

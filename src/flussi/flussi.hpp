@@ -22,8 +22,8 @@ public:
     flussi_standard& operator=(const flussi_standard&) = delete;
 
 private:
-    struct buffers;
-    std::unique_ptr<buffers> buffers_;
+    struct buffer_propri;
+    std::unique_ptr<buffer_propri> buffer_;
 };
 
 // Writes the text on standard error, whole and at once, through no buffer:

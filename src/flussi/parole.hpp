@@ -80,14 +80,14 @@ inline std::size_t parola_in_testa(std::string_view testo)
 // byte c, which sgetc has just given, into the word, or skips it as white
 // space before the word. Returns true where the word has ended.
 template <typename destinazione>
-bool un_byte(std::streambuf& buffer, std::char_traits<char>::int_type c, destinazione& dove, bool& presa)
+bool un_byte(std::streambuf& buffer, std::char_traits<char>::int_type c, destinazione& dove, bool& iniziata)
 {
     const char byte = std::char_traits<char>::to_char_type(c);
-    if (spazio(byte) && presa)
+    if (spazio(byte) && iniziata)
         return true;
     if (!spazio(byte)) {
         dove.aggiungi(std::string_view(&byte, 1));
-        presa = true;
+        iniziata = true;
     }
     buffer.sbumpc();
     return false;
@@ -100,7 +100,7 @@ enum class passo { continua, finita, fine_dell_ingresso };
 // word, then as much of the word as there is. A buffer that has nothing in
 // hand is asked for more; one that hands its bytes over one at a time gives
 // one byte.
-template <typename destinazione> passo un_passo(std::streambuf& buffer, destinazione& dove, bool& presa)
+template <typename destinazione> passo un_passo(std::streambuf& buffer, destinazione& dove, bool& iniziata)
 {
     using tratti = std::char_traits<char>;
     std::string_view pronti = dentro_il_buffer::da_leggere(buffer);
@@ -110,13 +110,13 @@ template <typename destinazione> passo un_passo(std::streambuf& buffer, destinaz
             return passo::fine_dell_ingresso;
         pronti = dentro_il_buffer::da_leggere(buffer);
         if (pronti.empty())
-            return un_byte(buffer, c, dove, presa) ? passo::finita : passo::continua;
+            return un_byte(buffer, c, dove, iniziata) ? passo::finita : passo::continua;
     }
-    const std::size_t inizio = presa ? 0 : spazi_in_testa(pronti);
+    const std::size_t inizio = iniziata ? 0 : spazi_in_testa(pronti);
     const std::size_t fine = inizio + parola_in_testa(pronti.substr(inizio));
     if (fine > inizio) {
         dove.aggiungi(pronti.substr(inizio, fine - inizio));
-        presa = true;
+        iniziata = true;
     }
     dentro_il_buffer::letti(buffer, fine);
     return fine < pronti.size() ? passo::finita : passo::continua;
@@ -132,14 +132,14 @@ void segna_guasto(std::istream& in);
 template <typename destinazione> std::istream& leggi_parola(std::istream& in, destinazione& dove)
 {
     std::ios::iostate stato = std::ios::goodbit;
-    bool presa = false; // a byte of the word: from then on, white space ends it
+    bool iniziata = false; // a byte of the word: from then on, white space ends it
     if (in.good()) {
         try {
             if (in.tie() != nullptr)
                 in.tie()->flush();
             lettura::passo fatto = lettura::passo::continua;
             while (fatto == lettura::passo::continua)
-                fatto = lettura::un_passo(*in.rdbuf(), dove, presa);
+                fatto = lettura::un_passo(*in.rdbuf(), dove, iniziata);
             if (fatto == lettura::passo::fine_dell_ingresso)
                 stato |= std::ios::eofbit;
         } catch (...) {
@@ -148,7 +148,7 @@ template <typename destinazione> std::istream& leggi_parola(std::istream& in, de
                 throw;
         }
     }
-    if (!presa)
+    if (!iniziata)
         stato |= std::ios::failbit;
     if (stato != std::ios::goodbit)
         in.setstate(stato);

@@ -3,6 +3,7 @@
 #include "ambiente_del_terminale_posix.hpp"
 
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -97,6 +98,12 @@ bool terminale_senza_sequenze()
 {
     static const bool senza = senza_sequenze(std::getenv("TERM"));
     return senza;
+}
+
+bool uscita_su_un_terminale_con_sequenze()
+{
+    static const bool con_sequenze = ::isatty(STDOUT_FILENO) && !terminale_senza_sequenze();
+    return con_sequenze;
 }
 
 bool simile_a_xterm()

@@ -15,6 +15,10 @@
 // clearing writes nothing.
 bool terminale_senza_sequenze();
 
+// Standard output is a terminal, and one that obeys escape sequences: the
+// screens are cleared there, and what they show is kept to be drawn again.
+bool uscita_su_un_terminale_con_sequenze();
+
 // The character set of the user's locale, as the C library picks it: the
 // first of LC_ALL, LC_CTYPE and LANG that is set and not empty. One byte a
 // character for ISO-8859-1, -15, KOI8-R, CP1252 and the like, whose bytes

@@ -1,10 +1,12 @@
 // The console on POSIX systems: a terminal, taken out of its line mode by
-// terminale_posix.cpp.
+// terminale_posix.cpp for the key waits.
 
 #include "console.hpp"
 
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <iostream>
 
 #include "ambiente_del_terminale_posix.hpp"
@@ -13,6 +15,47 @@
 #include "sequenze_del_terminale.hpp"
 #include "terminale_posix.hpp"
 
+namespace {
+
+// The bytes of one key (an arrow's escape sequence, an accented letter)
+// come together: anything within this moment belongs to the same press.
+constexpr int stessa_pressione_entro_ms = 50;
+
+// Waits for one key press on the controlling terminal (the keyboard,
+// whatever standard input is); keys typed before the wait began do not
+// end it. Returns at once when there is no terminal. If the job is stopped
+// and resumed meanwhile, the screen is drawn again.
+void attendi_un_tasto_sul_terminale()
+{
+    const terminale_di_controllo tty;
+    termios prova{};
+    if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
+        return; // no keyboard to wait for
+    const tasti_uno_alla_volta modo(tty.fd());
+    std::array<char, 64> tasto;
+    for (;;) {
+        const auto finita = aspetta(tty.fd());
+        if (finita == attesa::pronto)
+            break;
+        if (finita == attesa::ripreso)
+            ridisegna_lo_schermo(); // the shell wrote over it while the job was stopped
+    }
+    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+        come_un_riaggancio();
+        return;
+    }
+    constexpr int massimo_di_pezzi = 64;
+    for (int pezzi = 0; pezzi < massimo_di_pezzi && aspetta(tty.fd(), stessa_pressione_entro_ms) == attesa::pronto;
+         ++pezzi) {
+        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
+            come_un_riaggancio();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void pulisci_schermo()
 {
     // Through the same stream as the text, so that it lands in order with
@@ -20,7 +63,7 @@ void pulisci_schermo()
     // again start after it. A terminal that cannot clear gets nothing, as
     // a transcript does: each screen starts with its heading, which is
     // separator enough.
-    if (!::isatty(STDOUT_FILENO) || terminale_senza_sequenze())
+    if (!uscita_su_un_terminale_con_sequenze())
         return;
     std::cout << sequenze::pulisci_lo_schermo << std::flush;
     schermo_pulito();

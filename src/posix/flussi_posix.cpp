@@ -1,4 +1,7 @@
-#include "flussi_sistema.hpp"
+// The system calls under the standard streams on POSIX systems, and what
+// their errors mean.
+
+#include "flussi_posix.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,9 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "riga_al_terminale_posix.hpp"
-#include "risposte_al_terminale_posix.hpp"
-#include "schermo_posix.hpp"
 #include "segnali_posix.hpp"
 #include "terminale_posix.hpp"
 
@@ -29,31 +29,19 @@ int descrittore(flusso quale)
 
 } // namespace
 
-long scrivi_su(flusso dove, const char* testo, std::size_t quanti)
+long scrivi_sul_descrittore(flusso dove, const char* testo, std::size_t quanti)
 {
-    const long scritti = ::write(descrittore(dove), testo, quanti);
-    if (dove == flusso::uscita && scritti > 0) {
-        scritto_sullo_schermo({testo, static_cast<std::size_t>(scritti)});
-        if (risposte_al_terminale())
-            scritto_sul_terminale({testo, static_cast<std::size_t>(scritti)});
-    }
-    return scritti;
+    return ::write(descrittore(dove), testo, quanti);
 }
 
-long leggi_da_ingresso(char* dove, std::size_t quanti)
+long leggi_dal_descrittore(char* dove, std::size_t quanti)
 {
-    if (risposte_al_terminale())
-        return static_cast<long>(leggi_la_risposta(dove, quanti));
     return ::read(STDIN_FILENO, dove, quanti);
 }
 
-// The line editor always waits for the user to type, unless part of a
-// long line is still to be handed over; otherwise a read waits when
-// nothing is there yet, as on a terminal or an empty pipe.
-bool leggere_attenderebbe()
+// Nothing there yet, as on a terminal or an empty pipe.
+bool descrittore_vuoto()
 {
-    if (risposte_al_terminale())
-        return nessuna_risposta_in_consegna();
     pollfd ingresso{STDIN_FILENO, POLLIN, 0};
     return ::poll(&ingresso, 1, 0) <= 0;
 }
@@ -101,9 +89,9 @@ void termina_come_un_riaggancio()
     come_un_riaggancio();
 }
 
-// The line editor may hold the terminal: it is given back first.
+// The terminal may be out of its line mode: it is given back first.
 void termina_subito(int stato)
 {
-    lascia_il_terminale();
+    ripristina_il_terminale();
     std::_Exit(stato);
 }

@@ -1,7 +1,5 @@
 #include "schermo_posix.hpp"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "ambiente_del_terminale_posix.hpp"
@@ -10,16 +8,13 @@
 
 namespace {
 
-// A terminal that can be cleared: one that cannot is never drawn again.
-bool al_terminale()
-{
-    static const bool terminale = ::isatty(STDOUT_FILENO) && !terminale_senza_sequenze();
-    return terminale;
-}
-
 // The bytes written since the last clear, from the start of the oldest row
 // that the terminal can still show.
 std::string righe_mostrate;
+
+// A prompt longer than this is cut from its start: no prompt of the
+// dialogue's comes near it.
+constexpr std::size_t riga_massima = 4096;
 
 } // namespace
 
@@ -30,7 +25,7 @@ void schermo_pulito()
 
 void scritto_sullo_schermo(std::string_view scritto)
 {
-    if (!al_terminale())
+    if (!uscita_su_un_terminale_con_sequenze())
         return;
     righe_mostrate.append(scritto);
     // Rows wider than the terminal take more than one: keeping as many
@@ -45,9 +40,19 @@ void scritto_sullo_schermo(std::string_view scritto)
     }
 }
 
+std::string_view riga_del_cursore()
+{
+    const auto a_capo = righe_mostrate.rfind('\n');
+    std::string_view riga(righe_mostrate);
+    riga.remove_prefix(a_capo == std::string::npos ? 0 : a_capo + 1);
+    if (riga.size() > riga_massima)
+        riga.remove_prefix(riga.size() - riga_massima);
+    return riga;
+}
+
 void ridisegna_lo_schermo()
 {
-    if (!al_terminale())
+    if (!uscita_su_un_terminale_con_sequenze())
         return;
-    scrivi(std::string(sequenze::pulisci_lo_schermo) + righe_mostrate);
+    scrivi_sul_terminale(std::string(sequenze::pulisci_lo_schermo) + righe_mostrate);
 }

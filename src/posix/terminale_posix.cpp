@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "ambiente_del_terminale_posix.hpp"
-#include "schermo_posix.hpp"
 #include "segnali_posix.hpp"
 #include "sequenze_del_terminale.hpp"
 
@@ -61,22 +59,6 @@ void scrivi_in_un_gestore(std::string_view sequenza)
     [[maybe_unused]] const auto scritti = ::write(STDOUT_FILENO, sequenza.data(), sequenza.size());
 }
 
-// The terminal as it was found: its settings, the main screen, the
-// cursor's shape. Safe in a signal handler.
-void ripristina()
-{
-    if (alternativo) {
-        scrivi_in_un_gestore(sequenze::schermo_principale);
-        alternativo = 0;
-    }
-    if (cursore_cambiato) {
-        scrivi_in_un_gestore(sequenze::cursore_come_di_norma);
-        cursore_cambiato = 0;
-    }
-    if (tastiera >= 0)
-        ::tcsetattr(tastiera, quando, &originale);
-}
-
 // ---------------------------------------------------------------------------
 // The signals while the terminal is out of its line mode.
 
@@ -92,7 +74,7 @@ void azione(int segnale, void (*gestore)(int))
 // Puts the terminal back, then dies of the same signal, so the shell sees it.
 extern "C" void termina(int segnale)
 {
-    ripristina();
+    ripristina_il_terminale();
     azione(segnale, SIG_DFL);
     ::raise(segnale); // delivered as soon as this handler returns
 }
@@ -103,7 +85,7 @@ extern "C" void termina(int segnale)
 extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    ripristina();
+    ripristina_il_terminale();
     azione(SIGTSTP, SIG_DFL);
     ::raise(SIGTSTP);
     sblocca(SIGTSTP); // stops here until resumed
@@ -131,12 +113,66 @@ void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
         azione(segnale, gestore);
 }
 
+winsize dimensioni()
+{
+    winsize trovate{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &trovate) != 0)
+        return {};
+    return trovate;
+}
+
+// Something the terminal must be given back from: its flag is raised before
+// the sequence that starts it is written, and lowered only once the one
+// that ends it has been, so that a signal in between still finds it to put
+// back.
+void cambia(volatile std::sig_atomic_t& cambiato, bool acceso, std::string_view accendi, std::string_view spegni)
+{
+    if (acceso == static_cast<bool>(cambiato))
+        return;
+    if (acceso)
+        cambiato = 1;
+    scrivi_sul_terminale(acceso ? accendi : spegni);
+    if (!acceso)
+        cambiato = 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The terminal as it was found.
+
+void ripristina_il_terminale()
+{
+    if (alternativo) {
+        scrivi_in_un_gestore(sequenze::schermo_principale);
+        alternativo = 0;
+    }
+    if (cursore_cambiato) {
+        scrivi_in_un_gestore(sequenze::cursore_come_di_norma);
+        cursore_cambiato = 0;
+    }
+    if (tastiera >= 0)
+        ::tcsetattr(tastiera, quando, &originale);
+}
+
+void come_un_riaggancio()
+{
+    struct sigaction finora {};
+    ::sigaction(SIGHUP, nullptr, &finora);
+    if (finora.sa_handler == SIG_IGN)
+        return; // so it was from the start: under nohup, the run goes on
+    ripristina_il_terminale();
+    azione(SIGHUP, SIG_DFL);
+    sblocca(SIGHUP);
+    ::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP); // only if it could not be raised after all
+}
+
 // ---------------------------------------------------------------------------
 // Waiting for the terminal, reading and writing it.
 
-// Waits for the terminal, or until the job is resumed or resized: only
-// here are those two signals let in.
-attesa aspetta_il_terminale(int fd, int millisecondi)
+// Only here are the signals of a stop and a resize let in.
+attesa aspetta(int fd, int millisecondi)
 {
     for (;;) {
         if (ripreso) {
@@ -160,7 +196,7 @@ attesa aspetta_il_terminale(int fd, int millisecondi)
     }
 }
 
-std::optional<std::size_t> leggi_il_terminale(int fd, char* dove, std::size_t quanti)
+std::optional<std::size_t> leggi(int fd, char* dove, std::size_t quanti)
 {
     const auto letti = senza_interruzioni([&] { return ::read(fd, dove, quanti); });
     if (letti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -168,46 +204,20 @@ std::optional<std::size_t> leggi_il_terminale(int fd, char* dove, std::size_t qu
     return letti > 0 ? static_cast<std::size_t>(letti) : 0;
 }
 
-// The keyboard is the controlling terminal, whatever standard input is.
-// Its descriptor is kept above 2, so that it never stands in for a closed
-// standard input, output or error.
-class terminale_di_controllo {
-public:
-    terminale_di_controllo()
-    {
-        const int aperto = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (aperto < 0)
-            return;
-        fd_ = ::fcntl(aperto, F_DUPFD_CLOEXEC, 3);
-        ::close(aperto);
-    }
-    ~terminale_di_controllo()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    terminale_di_controllo(const terminale_di_controllo&) = delete;
-    terminale_di_controllo& operator=(const terminale_di_controllo&) = delete;
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-winsize dimensioni()
+void scrivi_sul_terminale(std::string_view testo)
 {
-    winsize trovate{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &trovate) != 0)
-        return {};
-    return trovate;
+    while (!testo.empty()) {
+        const auto scritti = senza_interruzioni([&] { return ::write(STDOUT_FILENO, testo.data(), testo.size()); });
+        if (scritti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pronto{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&pronto, 1, -1);
+            continue;
+        }
+        if (scritti <= 0)
+            return; // the terminal has gone: reading it next will say so
+        testo.remove_prefix(static_cast<std::size_t>(scritti));
+    }
 }
-
-// The bytes of one key (an arrow's escape sequence, an accented letter)
-// come together; anything within this moment belongs to the same press.
-constexpr int attesa_del_resto_ms = 50;
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The terminal taken out of its line mode.
@@ -228,9 +238,9 @@ tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
     prendi_le_impostazioni();
 
     for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
-        prendi(segnali_che_terminano[i], termina, prima_[i]);
-    prendi(SIGTSTP, sospendi, prima_[indice_di_sigtstp]);
-    prendi(SIGWINCH, ridimensiona, prima_[indice_di_sigwinch]);
+        prendi(segnali_che_terminano[i], termina, gestori_trovati_[i]);
+    prendi(SIGTSTP, sospendi, gestori_trovati_[indice_di_sigtstp]);
+    prendi(SIGWINCH, ridimensiona, gestori_trovati_[indice_di_sigwinch]);
     blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only while a key is awaited
 
     ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
@@ -240,38 +250,31 @@ tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
 // program the default way, with the terminal already as it was.
 tasti_uno_alla_volta::~tasti_uno_alla_volta()
 {
-    ripristina();
+    ripristina_il_terminale();
     tastiera = -1;
     for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
-        ::sigaction(segnali_che_terminano[i], &prima_[i], nullptr);
-    ::sigaction(SIGTSTP, &prima_[indice_di_sigtstp], nullptr);
-    ::sigaction(SIGWINCH, &prima_[indice_di_sigwinch], nullptr);
+        ::sigaction(segnali_che_terminano[i], &gestori_trovati_[i], nullptr);
+    ::sigaction(SIGTSTP, &gestori_trovati_[indice_di_sigtstp], nullptr);
+    ::sigaction(SIGWINCH, &gestori_trovati_[indice_di_sigwinch], nullptr);
     ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
 }
 
-attesa aspetta(int millisecondi)
+// ---------------------------------------------------------------------------
+// The keyboard, and what the terminal says of itself.
+
+terminale_di_controllo::terminale_di_controllo()
 {
-    return aspetta_il_terminale(STDIN_FILENO, millisecondi);
+    const int aperto = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (aperto < 0)
+        return;
+    fd_ = ::fcntl(aperto, F_DUPFD_CLOEXEC, 3);
+    ::close(aperto);
 }
 
-std::optional<std::size_t> leggi(char* dove, std::size_t quanti)
+terminale_di_controllo::~terminale_di_controllo()
 {
-    return leggi_il_terminale(STDIN_FILENO, dove, quanti);
-}
-
-void scrivi(std::string_view testo)
-{
-    while (!testo.empty()) {
-        const auto scritti = senza_interruzioni([&] { return ::write(STDOUT_FILENO, testo.data(), testo.size()); });
-        if (scritti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd pronto{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&pronto, 1, -1);
-            continue;
-        }
-        if (scritti <= 0)
-            return; // the terminal has gone: reading it next will say so
-        testo.remove_prefix(static_cast<std::size_t>(scritti));
-    }
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 int colonne_del_terminale()
@@ -291,92 +294,16 @@ bool backspace_e_del()
     return tastiera >= 0 && originale.c_cc[VERASE] == 0x7f;
 }
 
-namespace {
-
-// Something the terminal must be given back from: its flag is raised before
-// the sequence that starts it is written, and lowered only once the one
-// that ends it has been, so that a signal in between still finds it to put
-// back.
-void cambia(volatile std::sig_atomic_t& cambiato, bool acceso, std::string_view accendi, std::string_view spegni)
-{
-    if (acceso == static_cast<bool>(cambiato))
-        return;
-    if (acceso)
-        cambiato = 1;
-    scrivi(acceso ? accendi : spegni);
-    if (!acceso)
-        cambiato = 0;
-}
-
-} // namespace
+// ---------------------------------------------------------------------------
+// What the terminal must be given back from: the cursor's shape, the
+// alternate screen.
 
 void cursore_a_blocco(bool a_blocco)
 {
-    if (simile_a_xterm())
-        cambia(cursore_cambiato, a_blocco, sequenze::cursore_a_blocco, sequenze::cursore_come_di_norma);
+    cambia(cursore_cambiato, a_blocco, sequenze::cursore_a_blocco, sequenze::cursore_come_di_norma);
 }
 
 void schermo_alternativo(bool entrato)
 {
     cambia(alternativo, entrato, sequenze::schermo_alternativo, sequenze::schermo_principale);
-}
-
-bool sullo_schermo_alternativo()
-{
-    return alternativo != 0;
-}
-
-// ---------------------------------------------------------------------------
-// The key waits, and the terminal as the program's own.
-
-void attendi_un_tasto_sul_terminale()
-{
-    const terminale_di_controllo tty;
-    termios prova{};
-    if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
-        return; // no keyboard to wait for
-    const tasti_uno_alla_volta modo(tty.fd());
-    std::array<char, 64> tasto;
-    for (;;) {
-        const auto finita = aspetta_il_terminale(tty.fd(), -1);
-        if (finita == attesa::pronto)
-            break;
-        if (finita == attesa::ripreso)
-            ridisegna_lo_schermo(); // the shell wrote over it while the job was stopped
-    }
-    if (leggi_il_terminale(tty.fd(), tasto.data(), tasto.size()) == 0) {
-        come_un_riaggancio();
-        return;
-    }
-    constexpr int massimo_di_pezzi = 64;
-    for (int pezzi = 0;
-         pezzi < massimo_di_pezzi && aspetta_il_terminale(tty.fd(), attesa_del_resto_ms) == attesa::pronto; ++pezzi) {
-        if (leggi_il_terminale(tty.fd(), tasto.data(), tasto.size()) == 0) {
-            come_un_riaggancio();
-            return;
-        }
-    }
-}
-
-bool righe_modificabili()
-{
-    struct stat ingresso {};
-    struct stat uscita {};
-    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &ingresso) == 0
-           && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
-           && ::tcgetpgrp(STDIN_FILENO) != -1 // fails unless it is the controlling terminal
-           && !terminale_senza_sequenze();
-}
-
-void come_un_riaggancio()
-{
-    struct sigaction finora {};
-    ::sigaction(SIGHUP, nullptr, &finora);
-    if (finora.sa_handler == SIG_IGN)
-        return; // so it was from the start: under nohup, the run goes on
-    ripristina();
-    azione(SIGHUP, SIG_DFL);
-    sblocca(SIGHUP);
-    ::raise(SIGHUP);
-    std::_Exit(128 + SIGHUP); // only if it could not be raised after all
 }

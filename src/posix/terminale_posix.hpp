@@ -7,22 +7,27 @@
 #include <string_view>
 
 // The terminal on POSIX systems, taken out of its line mode: for the key
-// waits, and for the line editor (riga_al_terminale_posix.hpp). All the
-// terminal's modes, signals, reads and writes are here. On every way out,
-// normal or by a signal, the terminal is left exactly as it was found.
+// waits (console_posix.cpp), and for the line editor
+// (riga_al_terminale_posix.hpp). All the terminal's modes, signals, reads
+// and writes are here. On every way out, normal or by a signal, the
+// terminal is left exactly as it was found.
 
-// Waits for one key press on the controlling terminal (the keyboard,
-// whatever standard input is); keys typed before the wait began do not
-// end it. Returns at once when there is no terminal. If the job is stopped
-// and resumed meanwhile, the screen is drawn again (schermo_posix.hpp).
-void attendi_un_tasto_sul_terminale();
+// The keyboard: the controlling terminal, whatever standard input is,
+// open for as long as this lives. Its descriptor is kept above 2, so that
+// it never stands in for a closed standard input, output or error.
+class terminale_di_controllo {
+public:
+    terminale_di_controllo();
+    ~terminale_di_controllo();
+    terminale_di_controllo(const terminale_di_controllo&) = delete;
+    terminale_di_controllo& operator=(const terminale_di_controllo&) = delete;
 
-// Whether standard input and standard output are one and the same
-// terminal, the program's own (its controlling terminal), and one that
-// obeys the program's control sequences: answers are then typed with the
-// line editor. A terminal that belongs to another session is read as any
-// file is, and its settings are never touched.
-bool righe_modificabili();
+    // -1 when there is none.
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
 
 // The terminal has gone away (its window was closed): the program ends as
 // a hang-up ends it, at once, whether or not the hang-up's own signal has
@@ -30,12 +35,17 @@ bool righe_modificabili();
 // then this returns, and the run goes on as it can.
 void come_un_riaggancio();
 
-// While it lives, the terminal of standard input hands over each key as it
-// is typed, without echoing it; Ctrl-C and the other signal keys still
-// work, and put the terminal back before the program dies of them. Ctrl-Z
-// gives the shell its terminal back while the program is stopped. Stopping
-// and resizing are taken only while aspetta() waits, never half-way
-// through drawing. The line editor keeps one from line to line.
+// The terminal as it was found, if it was changed: its settings, the main
+// screen, the cursor's shape. Safe in a signal handler, and before the
+// program ends at once.
+void ripristina_il_terminale();
+
+// While it lives, the terminal hands over each key as it is typed, without
+// echoing it; Ctrl-C and the other signal keys still work, and put the
+// terminal back before the program dies of them. Ctrl-Z gives the shell its
+// terminal back while the program is stopped. Stopping and resizing are
+// taken only while aspetta() waits, never half-way through drawing. The
+// line editor keeps one from line to line.
 class tasti_uno_alla_volta {
 public:
     // The terminal of standard input, keeping the keys typed ahead; or the
@@ -51,26 +61,26 @@ private:
 
     // The handlers found, of the signals that end the program, Ctrl-Z and
     // the resize, to be put back.
-    std::array<struct sigaction, 6> prima_{};
+    std::array<struct sigaction, 6> gestori_trovati_{};
 };
 
 // What ended a wait for the terminal: something to read, the time given
 // ran out, the job was resumed after a stop, the window was resized.
 enum class attesa { pronto, scaduta, ripreso, ridimensionato };
 
-// Waits until standard input has something to read, for at most the time
+// Waits until the terminal has something to read, for at most the time
 // given (no limit when it is negative). An error of the terminal's is for
 // the read that follows to find.
-attesa aspetta(int millisecondi = -1);
+attesa aspetta(int terminale, int millisecondi = -1);
 
-// Reads what standard input has, at most quanti bytes: how many; nothing
+// Reads what the terminal has, at most quanti bytes: how many; nothing
 // when there is nothing yet after all (it may have been left not waiting,
 // O_NONBLOCK, by whoever started the program); 0 when the terminal has
 // gone away.
-std::optional<std::size_t> leggi(char* dove, std::size_t quanti);
+std::optional<std::size_t> leggi(int terminale, char* dove, std::size_t quanti);
 
-// Writes it all to standard output, waiting where it must.
-void scrivi(std::string_view testo);
+// Writes it all to standard output, the terminal, waiting where it must.
+void scrivi_sul_terminale(std::string_view testo);
 
 // The terminal's width and height, 80 by 24 where it does not say.
 int colonne_del_terminale();
@@ -80,11 +90,10 @@ int righe_del_terminale();
 // then Ctrl-Backspace, as xterm and VTE-based terminals send it.
 bool backspace_e_del();
 
-// The cursor a block while typing overwrites, or as it normally is. The
-// normal shape is put back on every way out.
+// The cursor a block, or as it normally is. The normal shape is put back
+// on every way out.
 void cursore_a_blocco(bool a_blocco);
 
 // The terminal's alternate screen entered, or left for the main one, which
 // it gives back as it was. The main one is given back on every way out.
 void schermo_alternativo(bool entrato);
-bool sullo_schermo_alternativo();

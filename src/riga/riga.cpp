@@ -66,7 +66,7 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     case modo::copia_fino_a:
     case modo::cancella_fino_a: in_attesa_del_carattere(p); break;
     }
-    if (p.quale != tasto::cerca_per_inizio)
+    if (p.quale != comando::cerca_per_inizio)
         s_.ultima_f8.reset();
     // A letter typed before an accent takes the accent, and a change may
     // join characters: the cursor goes to where the next one starts.
@@ -74,10 +74,10 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
         ++s_.cursore;
     // Each change can be undone; characters typed one after the other, as
     // one change.
-    if (s_.testo != testo_prima && p.quale != tasto::annulla && !(s_.battendo && battendo_prima)) {
-        s_.prima.emplace_back(testo_prima, cursore_prima);
-        if (s_.prima.size() > modifiche_annullabili)
-            s_.prima.erase(s_.prima.begin());
+    if (s_.testo != testo_prima && p.quale != comando::annulla && !(s_.battendo && battendo_prima)) {
+        s_.annullabili.emplace_back(testo_prima, cursore_prima);
+        if (s_.annullabili.size() > modifiche_annullabili)
+            s_.annullabili.erase(s_.annullabili.begin());
     }
     return e;
 }
@@ -85,77 +85,77 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
 riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
 {
     switch (p.quale) {
-    case tasto::carattere:
+    case comando::carattere:
         if (stampabile(p.testo, caratteri_)) {
-            scrivi(p.testo);
+            batti(p.testo);
             s_.battendo = true;
         }
         break;
-    case tasto::invio: ricorda(); return esito::invio;
-    case tasto::sinistra: s_.cursore = prima(s_.cursore); break;
-    case tasto::destra: s_.cursore = dopo(s_.cursore); break;
-    case tasto::inizio: s_.cursore = 0; break;
-    case tasto::fine: s_.cursore = s_.testo.size(); break;
-    case tasto::parola_prima: s_.cursore = inizio_della_parola(); break;
-    case tasto::parola_dopo: s_.cursore = inizio_della_parola_dopo(); break;
-    case tasto::fine_della_parola: s_.cursore = fine_della_parola(); break;
-    case tasto::su:
-    case tasto::giu:
-    case tasto::riga_piu_vecchia:
-    case tasto::riga_piu_recente: scorri_la_storia(p.quale); break;
-    case tasto::indietro: togli(prima(s_.cursore), s_.cursore); break;
-    case tasto::ctrl_d:
+    case comando::invio: ricorda(); return esito::invio;
+    case comando::sinistra: s_.cursore = carattere_prima(s_.cursore); break;
+    case comando::destra: s_.cursore = carattere_dopo(s_.cursore); break;
+    case comando::inizio: s_.cursore = 0; break;
+    case comando::fine: s_.cursore = s_.testo.size(); break;
+    case comando::parola_prima: s_.cursore = inizio_della_parola(); break;
+    case comando::parola_dopo: s_.cursore = inizio_della_parola_dopo(); break;
+    case comando::fine_della_parola: s_.cursore = fine_della_parola(); break;
+    case comando::su:
+    case comando::giu:
+    case comando::riga_piu_vecchia:
+    case comando::riga_piu_recente: scorri_la_storia(p.quale); break;
+    case comando::indietro: togli(carattere_prima(s_.cursore), s_.cursore); break;
+    case comando::cancella_o_termina:
         if (s_.testo.empty())
             return esito::fine_dell_ingresso;
         [[fallthrough]];
-    case tasto::cancella: togli(s_.cursore, dopo(s_.cursore)); break;
-    case tasto::fine_se_vuota:
+    case comando::cancella: togli(s_.cursore, carattere_dopo(s_.cursore)); break;
+    case comando::termina_se_vuota:
         if (s_.testo.empty())
             return esito::fine_dell_ingresso;
         break;
-    case tasto::cancella_fino_all_inizio: taglia(0, s_.cursore); break;
-    case tasto::cancella_fino_alla_fine: taglia(s_.cursore, s_.testo.size()); break;
-    case tasto::cancella_parola_prima: taglia(inizio_della_parola(), s_.cursore); break;
-    case tasto::cancella_parola_dopo: taglia(s_.cursore, fine_della_parola()); break;
-    case tasto::esc: togli(0, s_.testo.size()); break;
-    case tasto::inserisci_o_sovrascrivi: s_.sovrascrivi = !s_.sovrascrivi; break;
-    case tasto::rimetti:
+    case comando::cancella_fino_all_inizio: taglia(0, s_.cursore); break;
+    case comando::cancella_fino_alla_fine: taglia(s_.cursore, s_.testo.size()); break;
+    case comando::cancella_parola_prima: taglia(inizio_della_parola(), s_.cursore); break;
+    case comando::cancella_parola_dopo: taglia(s_.cursore, fine_della_parola()); break;
+    case comando::esc: togli(0, s_.testo.size()); break;
+    case comando::inserisci_o_sovrascrivi: s_.sovrascrivi = !s_.sovrascrivi; break;
+    case comando::rimetti:
         s_.testo.insert(s_.cursore, s_.tagliato);
         s_.cursore += s_.tagliato.size();
         break;
-    case tasto::scambia: scambia(); break;
-    case tasto::annulla: annulla(); break;
-    case tasto::ridisegna: return esito::ridisegna;
-    case tasto::copia_un_carattere:
-    case tasto::copia_il_resto: copia_dall_ultima(p.quale == tasto::copia_il_resto); break;
-    case tasto::cerca_per_inizio: cerca_per_inizio(); break;
-    case tasto::copia_fino_a:
-    case tasto::cancella_fino_a:
-    case tasto::cerca_all_indietro:
-    case tasto::elenco:
-    case tasto::scegli_per_numero: apri(p.quale); break;
-    case tasto::dimentica:
+    case comando::scambia: scambia(); break;
+    case comando::annulla: annulla(); break;
+    case comando::ridisegna: return esito::ridisegna;
+    case comando::copia_un_carattere:
+    case comando::copia_il_resto: copia_dall_ultima(p.quale == comando::copia_il_resto); break;
+    case comando::cerca_per_inizio: cerca_per_inizio(); break;
+    case comando::copia_fino_a:
+    case comando::cancella_fino_a:
+    case comando::cerca_all_indietro:
+    case comando::elenco:
+    case comando::scegli_per_numero: apri(p.quale); break;
+    case comando::dimentica:
         storia_.clear();
         s_.nella_storia = 0;
         s_.bozza.clear();
         break;
-    case tasto::interrompi:
-    case tasto::posizione: break;
+    case comando::interrompi:
+    case comando::nota_la_posizione: break;
     }
     return esito::continua;
 }
 
 // Up and Down step through the earlier lines, down to the one being typed;
 // PgUp and PgDn go to the oldest and the newest.
-void riga_in_modifica::scorri_la_storia(tasto quale)
+void riga_in_modifica::scorri_la_storia(comando quale)
 {
-    if (quale == tasto::su && s_.nella_storia > 0)
+    if (quale == comando::su && s_.nella_storia > 0)
         mostra_dalla_storia(s_.nella_storia - 1);
-    else if (quale == tasto::giu && s_.nella_storia < storia_.size())
+    else if (quale == comando::giu && s_.nella_storia < storia_.size())
         mostra_dalla_storia(s_.nella_storia + 1);
-    else if (quale == tasto::riga_piu_vecchia && !storia_.empty())
+    else if (quale == comando::riga_piu_vecchia && !storia_.empty())
         mostra_dalla_storia(0);
-    else if (quale == tasto::riga_piu_recente && !storia_.empty())
+    else if (quale == comando::riga_piu_recente && !storia_.empty())
         mostra_dalla_storia(storia_.size() - 1);
 }
 
@@ -168,28 +168,28 @@ void riga_in_modifica::copia_dall_ultima(bool il_resto)
     const std::string_view ultima = storia_.back();
     const std::size_t da = alla_colonna_del_cursore(ultima);
     const std::size_t a = il_resto ? ultima.size() : grafema_dopo(ultima, da, caratteri_);
-    scrivi(std::string(ultima.substr(da, a - da)));
+    batti(std::string(ultima.substr(da, a - da)));
 }
 
 // The keys that open a mode. The list and its number need earlier lines;
 // the list opens on the line shown, or the newest.
-void riga_in_modifica::apri(tasto quale)
+void riga_in_modifica::apri(comando quale)
 {
     switch (quale) {
-    case tasto::copia_fino_a: s_.in_modo = modo::copia_fino_a; break;
-    case tasto::cancella_fino_a: s_.in_modo = modo::cancella_fino_a; break;
-    case tasto::cerca_all_indietro:
+    case comando::copia_fino_a: s_.in_modo = modo::copia_fino_a; break;
+    case comando::cancella_fino_a: s_.in_modo = modo::cancella_fino_a; break;
+    case comando::cerca_all_indietro:
         s_.in_modo = modo::ricerca;
         s_.cercato.clear();
         s_.trovata.reset();
         break;
-    case tasto::elenco:
+    case comando::elenco:
         if (!storia_.empty()) {
             s_.in_modo = modo::elenco;
             s_.trovata = std::min(s_.nella_storia, storia_.size() - 1);
         }
         break;
-    case tasto::scegli_per_numero:
+    case comando::scegli_per_numero:
         if (!storia_.empty()) {
             s_.in_modo = modo::numero;
             s_.numero.clear();
@@ -206,23 +206,23 @@ void riga_in_modifica::apri(tasto quale)
 riga_in_modifica::esito riga_in_modifica::in_ricerca(const pressione& p)
 {
     switch (p.quale) {
-    case tasto::carattere:
+    case comando::carattere:
         if (stampabile(p.testo, caratteri_)) {
             s_.cercato += p.testo;
             cerca(s_.trovata.value_or(storia_.size() - 1));
         }
         return esito::continua;
-    case tasto::indietro:
+    case comando::indietro:
         s_.cercato.erase(grafema_prima(s_.cercato, s_.cercato.size(), caratteri_));
         cerca(storia_.size() - 1);
         return esito::continua;
-    case tasto::cerca_all_indietro:
+    case comando::cerca_all_indietro:
         if (s_.trovata && *s_.trovata > 0)
             cerca(*s_.trovata - 1);
         return esito::continua;
-    case tasto::esc:
-    case tasto::interrompi: s_.in_modo = modo::modifica; return esito::continua;
-    case tasto::posizione: return esito::continua;
+    case comando::esc:
+    case comando::interrompi: s_.in_modo = modo::modifica; return esito::continua;
+    case comando::nota_la_posizione: return esito::continua;
     default: break;
     }
     s_.in_modo = modo::modifica;
@@ -252,18 +252,18 @@ riga_in_modifica::esito riga_in_modifica::nell_elenco(const pressione& p)
 {
     std::size_t& scelta = *s_.trovata;
     switch (p.quale) {
-    case tasto::su: scelta -= scelta > 0 ? 1 : 0; break;
-    case tasto::giu: scelta += scelta + 1 < storia_.size() ? 1 : 0; break;
-    case tasto::inizio:
-    case tasto::riga_piu_vecchia: scelta = 0; break;
-    case tasto::fine:
-    case tasto::riga_piu_recente: scelta = storia_.size() - 1; break;
-    case tasto::invio:
+    case comando::su: scelta -= scelta > 0 ? 1 : 0; break;
+    case comando::giu: scelta += scelta + 1 < storia_.size() ? 1 : 0; break;
+    case comando::inizio:
+    case comando::riga_piu_vecchia: scelta = 0; break;
+    case comando::fine:
+    case comando::riga_piu_recente: scelta = storia_.size() - 1; break;
+    case comando::invio:
         s_.in_modo = modo::modifica;
         mostra_dalla_storia(scelta);
         break;
-    case tasto::esc:
-    case tasto::interrompi: s_.in_modo = modo::modifica; break;
+    case comando::esc:
+    case comando::interrompi: s_.in_modo = modo::modifica; break;
     default: break;
     }
     return esito::continua;
@@ -273,23 +273,23 @@ riga_in_modifica::esito riga_in_modifica::nel_numero(const pressione& p)
 {
     constexpr std::size_t cifre_massime = 3; // the list holds 100 lines at most
     switch (p.quale) {
-    case tasto::carattere:
+    case comando::carattere:
         if (cifra(p.testo) && s_.numero.size() < cifre_massime)
             s_.numero += p.testo;
         break;
-    case tasto::indietro:
+    case comando::indietro:
         if (!s_.numero.empty())
             s_.numero.pop_back();
         break;
-    case tasto::invio: {
+    case comando::invio: {
         s_.in_modo = modo::modifica;
         const std::size_t scelto = s_.numero.empty() ? 0 : std::stoul(s_.numero);
         if (scelto >= 1 && scelto <= storia_.size())
             mostra_dalla_storia(scelto - 1);
         break;
     }
-    case tasto::esc:
-    case tasto::interrompi: s_.in_modo = modo::modifica; break;
+    case comando::esc:
+    case comando::interrompi: s_.in_modo = modo::modifica; break;
     default: break;
     }
     return esito::continua;
@@ -302,17 +302,17 @@ void riga_in_modifica::in_attesa_del_carattere(const pressione& p)
 {
     const modo era = s_.in_modo;
     s_.in_modo = modo::modifica;
-    if (p.quale != tasto::carattere || !stampabile(p.testo, caratteri_))
+    if (p.quale != comando::carattere || !stampabile(p.testo, caratteri_))
         return;
     if (era == modo::cancella_fino_a) {
-        if (const auto fino = trova(s_.testo, p.testo, dopo(s_.cursore), caratteri_); fino < s_.testo.size())
+        if (const auto fino = trova(s_.testo, p.testo, carattere_dopo(s_.cursore), caratteri_); fino < s_.testo.size())
             togli(s_.cursore, fino);
     } else if (!storia_.empty()) {
         const std::string_view ultima = storia_.back();
         const std::size_t da = alla_colonna_del_cursore(ultima);
         if (const auto fino = trova(ultima, p.testo, grafema_dopo(ultima, da, caratteri_), caratteri_);
             fino < ultima.size())
-            scrivi(std::string(ultima.substr(da, fino - da)));
+            batti(std::string(ultima.substr(da, fino - da)));
     }
 }
 
@@ -355,7 +355,7 @@ std::vector<std::string> riga_in_modifica::righe_dell_elenco() const
 // Typed, or copied by F1 to F3: inserted at the cursor, or, while
 // overwriting, in the place of the character there. An accent that joins
 // the character before the cursor takes no place.
-void riga_in_modifica::scrivi(const std::string& caratteri)
+void riga_in_modifica::batti(const std::string& caratteri)
 {
     for (std::size_t i = 0; i < caratteri.size();) {
         const std::size_t fine = grafema_dopo(caratteri, i, caratteri_);
@@ -363,7 +363,7 @@ void riga_in_modifica::scrivi(const std::string& caratteri)
         i = fine;
         const std::string con_esso = s_.testo.substr(0, s_.cursore) + uno;
         if (s_.sovrascrivi && s_.cursore < s_.testo.size() && confine_di_grafema(con_esso, s_.cursore, caratteri_))
-            s_.testo.erase(s_.cursore, dopo(s_.cursore) - s_.cursore);
+            s_.testo.erase(s_.cursore, carattere_dopo(s_.cursore) - s_.cursore);
         s_.testo.insert(s_.cursore, uno);
         s_.cursore += uno.size();
     }
@@ -390,9 +390,9 @@ void riga_in_modifica::scambia()
 {
     std::size_t centro = s_.cursore;
     if (centro == s_.testo.size())
-        centro = prima(centro);
-    const std::size_t inizio = prima(centro);
-    const std::size_t fine = dopo(centro);
+        centro = carattere_prima(centro);
+    const std::size_t inizio = carattere_prima(centro);
+    const std::size_t fine = carattere_dopo(centro);
     if (inizio == centro || centro == fine)
         return;
     s_.testo = s_.testo.substr(0, inizio) + s_.testo.substr(centro, fine - centro)
@@ -402,10 +402,10 @@ void riga_in_modifica::scambia()
 
 void riga_in_modifica::annulla()
 {
-    if (s_.prima.empty())
+    if (s_.annullabili.empty())
         return;
-    std::tie(s_.testo, s_.cursore) = std::move(s_.prima.back());
-    s_.prima.pop_back();
+    std::tie(s_.testo, s_.cursore) = std::move(s_.annullabili.back());
+    s_.annullabili.pop_back();
 }
 
 // Shows an earlier line (the line being typed, for the history's size),
@@ -447,12 +447,12 @@ void riga_in_modifica::ricorda()
         storia_.pop_front();
 }
 
-std::size_t riga_in_modifica::dopo(std::size_t i) const
+std::size_t riga_in_modifica::carattere_dopo(std::size_t i) const
 {
     return grafema_dopo(s_.testo, i, caratteri_);
 }
 
-std::size_t riga_in_modifica::prima(std::size_t i) const
+std::size_t riga_in_modifica::carattere_prima(std::size_t i) const
 {
     return grafema_prima(s_.testo, i, caratteri_);
 }

@@ -39,7 +39,7 @@ struct stato_della_riga {
     std::size_t nella_storia = 0; // the earlier line shown, or the history's size for the one being typed
     std::string bozza;            // the line being typed, while an earlier one is shown
     std::string tagliato;         // the text last erased by a key that erases more than a character
-    std::vector<std::pair<std::string, std::size_t>> prima; // the line and cursor before each change, for Ctrl-_
+    std::vector<std::pair<std::string, std::size_t>> annullabili; // the line and cursor before each change, for Ctrl-_
     bool battendo = false;                // the last change was a character typed: the next one joins it for Ctrl-_
     modo in_modo = modo::modifica;        // what the keys do now
     std::string cercato;                  // Ctrl-R: what is searched for, as typed so far
@@ -98,11 +98,11 @@ private:
     esito nell_elenco(const pressione& p);
     esito nel_numero(const pressione& p);
     void in_attesa_del_carattere(const pressione& p);
-    void scorri_la_storia(tasto quale);
+    void scorri_la_storia(comando quale);
     void copia_dall_ultima(bool il_resto);
-    void apri(tasto quale);
+    void apri(comando quale);
 
-    void scrivi(const std::string& caratteri);
+    void batti(const std::string& caratteri);
     void togli(std::size_t da, std::size_t a);
     void taglia(std::size_t da, std::size_t a);
     void scambia();
@@ -111,8 +111,8 @@ private:
     void cerca_per_inizio();
     void cerca(std::size_t da_quale);
     void ricorda();
-    std::size_t dopo(std::size_t i) const;
-    std::size_t prima(std::size_t i) const;
+    std::size_t carattere_dopo(std::size_t i) const;
+    std::size_t carattere_prima(std::size_t i) const;
     std::size_t inizio_della_parola() const;
     std::size_t inizio_della_parola_dopo() const;
     std::size_t fine_della_parola() const;

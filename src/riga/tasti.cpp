@@ -17,27 +17,27 @@ constexpr unsigned char ctrl(char lettera)
 
 // The keys sent as one control byte. Ctrl-H is Backspace, or Ctrl-Backspace
 // where Backspace sends DEL.
-std::optional<tasto> tasto_di_controllo(unsigned char byte, bool ctrl_h_e_ctrl_backspace)
+std::optional<comando> tasto_di_controllo(unsigned char byte, bool ctrl_h_e_ctrl_backspace)
 {
     switch (byte) {
     case '\r':
-    case '\n': return tasto::invio;
-    case del: return tasto::indietro;
-    case ctrl('H'): return ctrl_h_e_ctrl_backspace ? tasto::cancella_parola_prima : tasto::indietro;
-    case ctrl('A'): return tasto::inizio;
-    case ctrl('B'): return tasto::sinistra;
-    case ctrl('D'): return tasto::ctrl_d;
-    case ctrl('E'): return tasto::fine;
-    case ctrl('F'): return tasto::destra;
-    case ctrl('G'): return tasto::interrompi;
-    case ctrl('K'): return tasto::cancella_fino_alla_fine;
-    case ctrl('L'): return tasto::ridisegna;
-    case ctrl('R'): return tasto::cerca_all_indietro;
-    case ctrl('T'): return tasto::scambia;
-    case ctrl('U'): return tasto::cancella_fino_all_inizio;
-    case ctrl('W'): return tasto::cancella_parola_prima;
-    case ctrl('Y'): return tasto::rimetti;
-    case 0x1F: return tasto::annulla; // Ctrl-_, also Ctrl-/ and Ctrl-7
+    case '\n': return comando::invio;
+    case del: return comando::indietro;
+    case ctrl('H'): return ctrl_h_e_ctrl_backspace ? comando::cancella_parola_prima : comando::indietro;
+    case ctrl('A'): return comando::inizio;
+    case ctrl('B'): return comando::sinistra;
+    case ctrl('D'): return comando::cancella_o_termina;
+    case ctrl('E'): return comando::fine;
+    case ctrl('F'): return comando::destra;
+    case ctrl('G'): return comando::interrompi;
+    case ctrl('K'): return comando::cancella_fino_alla_fine;
+    case ctrl('L'): return comando::ridisegna;
+    case ctrl('R'): return comando::cerca_all_indietro;
+    case ctrl('T'): return comando::scambia;
+    case ctrl('U'): return comando::cancella_fino_all_inizio;
+    case ctrl('W'): return comando::cancella_parola_prima;
+    case ctrl('Y'): return comando::rimetti;
+    case 0x1F: return comando::annulla; // Ctrl-_, also Ctrl-/ and Ctrl-7
     default: return std::nullopt;
     }
 }
@@ -57,20 +57,20 @@ modificatori da_numero(int numero)
 
 // A key with its modifiers: the keys that mean something else with Ctrl or
 // with Alt; any other modifier leaves the key what it is.
-tasto modificato(tasto quale, modificatori m)
+comando modificato(comando quale, modificatori m)
 {
     if (m.ctrl) {
         switch (quale) {
-        case tasto::sinistra: return tasto::parola_prima;
-        case tasto::destra: return tasto::parola_dopo;
-        case tasto::inizio: return tasto::cancella_fino_all_inizio;
-        case tasto::fine: return tasto::cancella_fino_alla_fine;
-        case tasto::cancella: return tasto::cancella_parola_dopo;
+        case comando::sinistra: return comando::parola_prima;
+        case comando::destra: return comando::parola_dopo;
+        case comando::inizio: return comando::cancella_fino_all_inizio;
+        case comando::fine: return comando::cancella_fino_alla_fine;
+        case comando::cancella: return comando::cancella_parola_dopo;
         default: break;
         }
     }
-    if (m.alt && quale == tasto::elenco)
-        return tasto::dimentica;
+    if (m.alt && quale == comando::elenco)
+        return comando::dimentica;
     return quale;
 }
 
@@ -78,26 +78,26 @@ tasto modificato(tasto quale, modificatori m)
 // the application cursor mode, Home and End as xterm sends them, and F1 to
 // F4 as xterm, tmux and screen send them (ESC O P to S, or with modifiers
 // ESC [ 1 ; 5 P).
-std::optional<tasto> da_lettera(unsigned char finale)
+std::optional<comando> da_lettera(unsigned char finale)
 {
     switch (finale) {
-    case 'A': return tasto::su;
-    case 'B': return tasto::giu;
-    case 'C': return tasto::destra;
-    case 'D': return tasto::sinistra;
-    case 'H': return tasto::inizio;
-    case 'F': return tasto::fine;
-    case 'P': return tasto::copia_un_carattere;
-    case 'Q': return tasto::copia_fino_a;
-    case 'R': return tasto::copia_il_resto;
-    case 'S': return tasto::cancella_fino_a;
+    case 'A': return comando::su;
+    case 'B': return comando::giu;
+    case 'C': return comando::destra;
+    case 'D': return comando::sinistra;
+    case 'H': return comando::inizio;
+    case 'F': return comando::fine;
+    case 'P': return comando::copia_un_carattere;
+    case 'Q': return comando::copia_fino_a;
+    case 'R': return comando::copia_il_resto;
+    case 'S': return comando::cancella_fino_a;
     default: return std::nullopt;
     }
 }
 
 // rxvt's forms: ESC O and a lowercase letter for Ctrl and an arrow, ESC [
 // and one for Shift and an arrow.
-std::optional<std::pair<tasto, modificatori>> freccia_di_rxvt(unsigned char finale, bool ctrl)
+std::optional<std::pair<comando, modificatori>> freccia_di_rxvt(unsigned char finale, bool ctrl)
 {
     if (finale < 'a' || finale > 'd')
         return std::nullopt;
@@ -108,26 +108,26 @@ std::optional<std::pair<tasto, modificatori>> freccia_di_rxvt(unsigned char fina
 // The VT220 keys, ESC [ n ~: Home and End as the Linux console, screen and
 // tmux send them (1 and 4) and as rxvt does (7 and 8), Insert 2, Delete 3,
 // PgUp 5, PgDn 6, and the function keys (rxvt's F1 to F4 are 11 to 14).
-std::optional<tasto> da_numero_vt(int numero)
+std::optional<comando> da_numero_vt(int numero)
 {
     switch (numero) {
     case 1:
-    case 7: return tasto::inizio;
-    case 2: return tasto::inserisci_o_sovrascrivi;
-    case 3: return tasto::cancella;
+    case 7: return comando::inizio;
+    case 2: return comando::inserisci_o_sovrascrivi;
+    case 3: return comando::cancella;
     case 4:
-    case 8: return tasto::fine;
-    case 5: return tasto::riga_piu_vecchia;
-    case 6: return tasto::riga_piu_recente;
-    case 11: return tasto::copia_un_carattere;
-    case 12: return tasto::copia_fino_a;
-    case 13: return tasto::copia_il_resto;
-    case 14: return tasto::cancella_fino_a;
-    case 15: return tasto::su; // F5
-    case 17: return tasto::fine_se_vuota;
-    case 18: return tasto::elenco;
-    case 19: return tasto::cerca_per_inizio;
-    case 20: return tasto::scegli_per_numero;
+    case 8: return comando::fine;
+    case 5: return comando::riga_piu_vecchia;
+    case 6: return comando::riga_piu_recente;
+    case 11: return comando::copia_un_carattere;
+    case 12: return comando::copia_fino_a;
+    case 13: return comando::copia_il_resto;
+    case 14: return comando::cancella_fino_a;
+    case 15: return comando::su; // F5
+    case 17: return comando::termina_se_vuota;
+    case 18: return comando::elenco;
+    case 19: return comando::cerca_per_inizio;
+    case 20: return comando::scegli_per_numero;
     default: return std::nullopt;
     }
 }
@@ -137,13 +137,13 @@ std::optional<tasto> da_numero_vt(int numero)
 std::optional<pressione> da_tastierino(unsigned char finale)
 {
     if (finale >= 'p' && finale <= 'y')
-        return pressione{tasto::carattere, std::string(1, static_cast<char>('0' + finale - 'p'))};
+        return pressione{comando::carattere, std::string(1, static_cast<char>('0' + finale - 'p'))};
     constexpr std::string_view lettere = "jklmnoX";
     constexpr std::string_view mostrano = "*+,-./=";
     if (const auto dove = lettere.find(static_cast<char>(finale)); dove != std::string_view::npos)
-        return pressione{tasto::carattere, std::string(1, mostrano[dove])};
+        return pressione{comando::carattere, std::string(1, mostrano[dove])};
     if (finale == 'M')
-        return pressione{tasto::invio};
+        return pressione{comando::invio};
     return std::nullopt;
 }
 
@@ -164,22 +164,22 @@ std::array<int, 3> numeri(std::string_view parametri)
 
 // A key as xterm's modifyOtherKeys (ESC [ 27 ; m ; code ~) and the CSI u form
 // (ESC [ code ; m u) send it: the keys the editor knows with Ctrl or Alt.
-std::optional<tasto> altro_tasto_modificato(int codice, modificatori m, bool ctrl_h_e_ctrl_backspace)
+std::optional<comando> altro_tasto_modificato(int codice, modificatori m, bool ctrl_h_e_ctrl_backspace)
 {
     if (codice == del || codice == ctrl('H'))
-        return m.ctrl || m.alt ? tasto::cancella_parola_prima : tasto::indietro;
+        return m.ctrl || m.alt ? comando::cancella_parola_prima : comando::indietro;
     if (m.alt && !m.ctrl) {
         switch (codice) {
-        case 'b': return tasto::parola_prima;
-        case 'f': return tasto::fine_della_parola;
-        case 'd': return tasto::cancella_parola_dopo;
+        case 'b': return comando::parola_prima;
+        case 'f': return comando::fine_della_parola;
+        case 'd': return comando::cancella_parola_dopo;
         default: return std::nullopt;
         }
     }
     if (m.ctrl && codice >= '@' && codice < del)
         return tasto_di_controllo(static_cast<unsigned char>(codice & 0x1F), ctrl_h_e_ctrl_backspace);
     if (codice == '\r')
-        return tasto::invio;
+        return comando::invio;
     return std::nullopt;
 }
 
@@ -204,7 +204,7 @@ void lettore_di_tasti::aggiungi(std::string_view letti)
         passo(static_cast<unsigned char>(byte));
     // An ESC that ended the read is Alt only with what came with it.
     if (stato_ == stato::esc_esc) {
-        premi(tasto::esc);
+        premi(comando::esc);
         stato_ = stato::esc;
     }
     if (stato_ == stato::esc)
@@ -225,7 +225,7 @@ void lettore_di_tasti::nulla_di_piu()
     const bool esc_solo = stato_ == stato::esc || stato_ == stato::esc_prima_della_lettura;
     const bool esc_e_lettera = (stato_ == stato::csi || stato_ == stato::ss3) && sequenza_.empty();
     if (esc_solo || esc_e_lettera)
-        premi(tasto::esc);
+        premi(comando::esc);
     if (esc_e_lettera)
         premi_carattere(stato_ == stato::csi ? "[" : "O");
     stato_ = stato::libero;
@@ -245,14 +245,14 @@ void lettore_di_tasti::passo(unsigned char byte)
     }
 }
 
-void lettore_di_tasti::premi(tasto quale, std::string testo)
+void lettore_di_tasti::premi(comando quale, std::string testo)
 {
     pronti_.push_back({quale, std::move(testo)});
 }
 
 void lettore_di_tasti::premi_carattere(std::string testo)
 {
-    premi(tasto::carattere, std::move(testo));
+    premi(comando::carattere, std::move(testo));
 }
 
 void lettore_di_tasti::da_libero(unsigned char byte)
@@ -289,26 +289,26 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
         switch (byte) {
         case 'b':
             stato_ = stato::libero;
-            premi(tasto::parola_prima);
+            premi(comando::parola_prima);
             return;
         case 'f':
             stato_ = stato::libero;
-            premi(tasto::fine_della_parola);
+            premi(comando::fine_della_parola);
             return;
         case 'd':
             stato_ = stato::libero;
-            premi(tasto::cancella_parola_dopo);
+            premi(comando::cancella_parola_dopo);
             return;
         case del:
         case ctrl('H'):
             stato_ = stato::libero;
-            premi(tasto::cancella_parola_prima);
+            premi(comando::cancella_parola_prima);
             return;
         case esc: stato_ = stato::esc_esc; return;
         default: break;
         }
     }
-    premi(tasto::esc);
+    premi(comando::esc);
     da_libero(byte);
 }
 
@@ -319,7 +319,7 @@ void lettore_di_tasti::dopo_esc_esc(unsigned char byte)
         return;
     }
     // Esc, then the second ESC as any other.
-    premi(tasto::esc);
+    premi(comando::esc);
     stato_ = stato::esc;
     dopo_esc(byte);
 }
@@ -383,10 +383,10 @@ void lettore_di_tasti::fine_csi(unsigned char ultimo)
 {
     const auto [primo, secondo, terzo] = numeri(sequenza_);
     if (ultimo == 'R' && sequenza_.find(';') != std::string::npos) {
-        premi(tasto::posizione, sequenza_);
+        premi(comando::nota_la_posizione, sequenza_);
         return;
     }
-    std::optional<tasto> quale;
+    std::optional<comando> quale;
     modificatori m = da_numero(secondo);
     if (ultimo == '~' && primo == 27) {
         quale = altro_tasto_modificato(terzo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);

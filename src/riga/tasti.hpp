@@ -11,10 +11,11 @@
 // character as its bytes, the editing keys as control bytes or as escape
 // sequences, each in every form that xterm, tmux, GNU screen, rxvt and the
 // Linux console use, in the normal and the application cursor and keypad
-// modes, with their modifiers. Each key is named for what it does: one
-// name may stand for several keys (Up, F5).
+// modes, with their modifiers. A key is known by the command it gives the
+// editor, named for what it does: one command may come from several keys
+// (Up, F5), and the terminal's answer to a question is a command too.
 
-enum class tasto {
+enum class comando {
     carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
     invio,                    // Enter (CR or LF), keypad Enter
     sinistra,                 // Left, Ctrl-B
@@ -25,7 +26,7 @@ enum class tasto {
     giu,                      // Down
     indietro,                 // Backspace (DEL or Ctrl-H)
     cancella,                 // Delete
-    ctrl_d,                   // the end of input on an empty line, Delete elsewhere
+    cancella_o_termina,       // Ctrl-D: ends the input on an empty line, Delete elsewhere
     cancella_fino_all_inizio, // Ctrl-U, Ctrl-Home: erases to the start of the line
     cancella_fino_alla_fine,  // Ctrl-K, Ctrl-End: erases to the end of the line
     cancella_parola_prima,    // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
@@ -41,7 +42,7 @@ enum class tasto {
     copia_fino_a,             // F2: the last line entered, from the cursor up to a character typed next
     copia_il_resto,           // F3: the rest of the last line entered, from the cursor
     cancella_fino_a,          // F4: erases from the cursor up to a character typed next
-    fine_se_vuota,            // F6: the end of input on an empty line, nothing elsewhere
+    termina_se_vuota,         // F6: ends the input on an empty line, nothing elsewhere
     elenco,                   // F7: the earlier lines in a numbered list
     dimentica,                // Alt-F7: forgets the earlier lines
     cerca_per_inizio,         // F8: the newest earlier line that begins as the line before the cursor
@@ -52,12 +53,12 @@ enum class tasto {
     cerca_all_indietro,       // Ctrl-R: searches the earlier lines as the user types
     interrompi,               // Ctrl-G: gives back the line as it was before a search
     annulla,                  // Ctrl-_: undoes the last change
-    posizione,                // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    nota_la_posizione,        // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
 };
 
 struct pressione {
-    tasto quale = tasto::carattere;
-    std::string testo = {}; // the character, for tasto::carattere
+    comando quale = comando::carattere;
+    std::string testo = {}; // the character, for comando::carattere
 
     bool operator==(const pressione&) const = default;
 };
@@ -117,7 +118,7 @@ private:
     void in_carattere(unsigned char byte);
     void inizia_sequenza(stato quale, bool con_alt);
     void fine_csi(unsigned char ultimo);
-    void premi(tasto quale, std::string testo = {});
+    void premi(comando quale, std::string testo = {});
     void premi_carattere(std::string testo);
 
     impostazioni come_;

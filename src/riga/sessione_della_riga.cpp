@@ -1,0 +1,217 @@
+#include "sessione_della_riga.hpp"
+
+#include <charconv>
+#include <utility>
+
+#include "vista_dell_elenco.hpp"
+
+namespace {
+
+// Where the terminal says the cursor is, from 0, in its answer "row;column".
+struct posizione {
+    std::optional<int> riga;
+    std::optional<int> colonna;
+};
+
+std::optional<int> numero_da_1(std::string_view testo)
+{
+    int n = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+    if (errore != std::errc{} || fine != testo.data() + testo.size() || n < 1)
+        return std::nullopt;
+    return n - 1;
+}
+
+posizione posizione_della_risposta(std::string_view risposta)
+{
+    const auto punto_e_virgola = risposta.find(';');
+    if (punto_e_virgola == std::string_view::npos)
+        return {};
+    return {numero_da_1(risposta.substr(0, punto_e_virgola)), numero_da_1(risposta.substr(punto_e_virgola + 1))};
+}
+
+} // namespace
+
+sessione_della_riga::sessione_della_riga(impostazioni come)
+    : come_(come), tasti_({come.caratteri, come.ctrl_h_e_ctrl_backspace})
+{
+}
+
+void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_terminale dimensioni,
+                                     bool richiesta_da_riscrivere, istante ora)
+{
+    ora_ = ora;
+    dimensioni_ = dimensioni;
+    riga_.emplace(storia_, come_.caratteri);
+    vista_.emplace(std::move(richiesta), dimensioni.colonne, come_.caratteri);
+    risposte_attese_ = 0;
+    stato_ = stato::in_corso;
+    scrivi(richiesta_da_riscrivere ? vista_->dopo_una_sospensione(*riga_, dimensioni.colonne) : vista_->inizia());
+    premi_i_tasti();
+}
+
+void sessione_della_riga::arrivati(std::string_view byte, istante ora)
+{
+    ora_ = ora;
+    tasti_.aggiungi(byte);
+    fine_del_tasto_.reset();
+    if (tasti_.a_meta())
+        fine_del_tasto_ = ora + attesa_del_resto_del_tasto;
+    premi_i_tasti();
+}
+
+void sessione_della_riga::tempo(istante ora)
+{
+    ora_ = ora;
+    if (stato_ == stato::in_corso && risposte_attese_ > 0 && ora >= fine_dell_attesa_)
+        senza_risposta();
+    if (fine_del_tasto_ && ora >= *fine_del_tasto_) {
+        fine_del_tasto_.reset();
+        tasti_.nulla_di_piu();
+    }
+    premi_i_tasti();
+}
+
+void sessione_della_riga::ridimensionato(dimensioni_del_terminale dimensioni, istante ora)
+{
+    ora_ = ora;
+    dimensioni_ = dimensioni;
+    // On the alternate screen the line's rows are out of sight: they are
+    // seen to once the list is closed.
+    if (stato_ == stato::in_corso && !schermo_alternativo_)
+        chiedi_se_cambiata(vista_->larghezza());
+    premi_i_tasti();
+}
+
+void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante ora)
+{
+    ora_ = ora;
+    dimensioni_ = dimensioni;
+    cursore_a_blocco_ = false;
+    schermo_alternativo_ = false;
+    if (stato_ == stato::in_corso)
+        scrivi(vista_->dopo_una_sospensione(*riga_, dimensioni.colonne));
+    premi_i_tasti();
+}
+
+std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() const
+{
+    std::optional<istante> prima = fine_del_tasto_;
+    if (stato_ == stato::in_corso && risposte_attese_ > 0 && (!prima || fine_dell_attesa_ < *prima))
+        prima = fine_dell_attesa_;
+    return prima;
+}
+
+std::vector<al_terminale> sessione_della_riga::da_fare()
+{
+    return std::exchange(da_fare_, {});
+}
+
+// The keys come, until the line ends: those after its end wait for the next.
+void sessione_della_riga::premi_i_tasti()
+{
+    if (stato_ != stato::in_corso)
+        return;
+    while (const auto premuto = tasti_.prossimo()) {
+        premi(*premuto);
+        if (stato_ != stato::in_corso)
+            return;
+    }
+    mostra();
+}
+
+void sessione_della_riga::premi(const pressione& premuto)
+{
+    if (premuto.quale == comando::nota_la_posizione) {
+        if (risposte_attese_ == 0 || --risposte_attese_ > 0)
+            return; // not the last one asked for
+        const posizione cursore = posizione_della_risposta(premuto.testo);
+        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, cursore.colonna, cursore.riga));
+        return;
+    }
+    switch (riga_->premi(premuto)) {
+    case riga_in_modifica::esito::continua: break;
+    case riga_in_modifica::esito::ridisegna: scrivi(vista_->ridisegna(*riga_)); break;
+    case riga_in_modifica::esito::invio: concludi(stato::entrata); break;
+    case riga_in_modifica::esito::fine_dell_ingresso: concludi(stato::ingresso_finito); break;
+    }
+}
+
+// The terminal as the line found it, and the line entered on its row for good.
+void sessione_della_riga::concludi(stato come)
+{
+    cursore(false);
+    schermo(false);
+    stato_ = come;
+    if (come == stato::entrata) {
+        scrivi(vista_->concludi(*riga_));
+        entrata_ = riga_->testo();
+    }
+}
+
+// What the line shows now, on the screen: its row, or the list.
+void sessione_della_riga::mostra()
+{
+    if (risposte_attese_ > 0)
+        return;
+    cursore(riga_->sovrascrive());
+    if (riga_->in_modo() == modo::elenco && come_.simile_a_xterm) {
+        schermo(true);
+        scrivi(disegna_l_elenco(riga_->righe_dell_elenco(), riga_->scelta_nell_elenco(), dimensioni_.colonne,
+                                dimensioni_.righe, come_.caratteri));
+        return;
+    }
+    if (schermo_alternativo_) {
+        schermo(false); // the main screen as it was, the line's row too
+        chiedi_se_cambiata(vista_->larghezza());
+        if (risposte_attese_ > 0)
+            return;
+    }
+    scrivi(vista_->aggiorna(*riga_));
+}
+
+// The terminal is asked where the cursor is when its width is not the one
+// the line was drawn for, or last asked about.
+void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
+{
+    if (dimensioni_.colonne == (risposte_attese_ > 0 ? colonne_chieste_ : colonne_disegnate))
+        return;
+    colonne_chieste_ = dimensioni_.colonne;
+    ++risposte_attese_;
+    fine_dell_attesa_ = ora_ + attesa_della_risposta;
+    da_fare_.push_back({al_terminale::cosa::chiedi_la_posizione});
+}
+
+// No answer in time: the terminal is taken to rewrap, as most do.
+void sessione_della_riga::senza_risposta()
+{
+    risposte_attese_ = 0;
+    scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_));
+}
+
+void sessione_della_riga::scrivi(std::string testo)
+{
+    if (testo.empty())
+        return;
+    if (!da_fare_.empty() && da_fare_.back().fare == al_terminale::cosa::scrivi) {
+        da_fare_.back().testo += testo;
+        return;
+    }
+    da_fare_.push_back({al_terminale::cosa::scrivi, std::move(testo)});
+}
+
+void sessione_della_riga::cursore(bool a_blocco)
+{
+    if (!come_.simile_a_xterm || a_blocco == cursore_a_blocco_)
+        return;
+    cursore_a_blocco_ = a_blocco;
+    da_fare_.push_back({a_blocco ? al_terminale::cosa::cursore_a_blocco : al_terminale::cosa::cursore_come_di_norma});
+}
+
+void sessione_della_riga::schermo(bool alternativo)
+{
+    if (alternativo == schermo_alternativo_)
+        return;
+    schermo_alternativo_ = alternativo;
+    da_fare_.push_back({alternativo ? al_terminale::cosa::schermo_alternativo : al_terminale::cosa::schermo_principale});
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "riga.hpp"
+#include "tasti.hpp"
+#include "testo.hpp"
+#include "vista_della_riga.hpp"
+
+// The line editor at a terminal, from the first line typed to the last: it
+// is told what happens (the bytes the terminal sent, the time, the
+// terminal's size, a resume after a stop) and answers with what to do at
+// the terminal (bytes to write, and the few changes of the terminal's state
+// that must be undone on every way out). It reads no clock and touches no
+// terminal: each platform's side does both, and the fuzzer plays a
+// terminal to it.
+//
+// The keys go to the line (riga.hpp), which the view draws after its
+// prompt (vista_della_riga.hpp); F7's list is drawn on the alternate
+// screen where the terminal is like xterm (vista_dell_elenco.hpp). After a
+// change of width the terminal is asked where the cursor is now (ESC [6n):
+// its answer tells which way the terminal took the change (see
+// vista_della_riga.hpp). Until the last answer asked for comes, for a
+// moment at most, the line is not drawn.
+
+struct dimensioni_del_terminale {
+    int colonne = 80;
+    int righe = 24;
+};
+
+// One thing to do at the terminal.
+struct al_terminale {
+    enum class cosa {
+        scrivi,                // write the text
+        chiedi_la_posizione,   // ask where the cursor is (its answer comes as comando::nota_la_posizione)
+        cursore_a_blocco,      // the cursor a block, while typing overwrites
+        cursore_come_di_norma, // the cursor's shape given back
+        schermo_alternativo,   // the alternate screen entered
+        schermo_principale,    // the main screen given back as it was
+    };
+    cosa fare = cosa::scrivi;
+    std::string testo = {};
+
+    bool operator==(const al_terminale&) const = default;
+};
+
+class sessione_della_riga {
+public:
+    using istante = std::chrono::steady_clock::time_point;
+
+    // How long the rest of a key's bytes is waited for, so that an arrow
+    // whose bytes a slow connection spreads out still arrives whole, never
+    // as Esc and text; and how long an answer of the terminal's.
+    static constexpr auto attesa_del_resto_del_tasto = std::chrono::milliseconds(300);
+    static constexpr auto attesa_della_risposta = std::chrono::milliseconds(300);
+
+    struct impostazioni {
+        codifica caratteri = codifica::utf8;
+        // Backspace sends DEL, so Ctrl-H is Ctrl-Backspace (see lettore_di_tasti).
+        bool ctrl_h_e_ctrl_backspace = false;
+        // The terminal takes xterm's sequences for the cursor's shape and
+        // the alternate screen: the cursor is a block while typing
+        // overwrites, and F7's list is shown on the alternate screen.
+        bool simile_a_xterm = false;
+    };
+
+    explicit sessione_della_riga(impostazioni come);
+    // The line holds a reference to the history kept here.
+    sessione_della_riga(const sessione_della_riga&) = delete;
+    sessione_della_riga& operator=(const sessione_della_riga&) = delete;
+
+    // A new line, typed after the prompt, which is what the program has
+    // written on the cursor's row since its last line break. Where the
+    // prompt no longer stands there (a job started in the background and
+    // only now in the foreground), it is written again. The keys typed
+    // ahead of it are taken at once.
+    void nuova_riga(std::string richiesta, dimensioni_del_terminale dimensioni, bool richiesta_da_riscrivere,
+                    istante ora);
+
+    // The bytes of one read from the terminal.
+    void arrivati(std::string_view byte, istante ora);
+    // The time is at or past scadenza(), and nothing came.
+    void tempo(istante ora);
+    // The window changed size, or may have.
+    void ridimensionato(dimensioni_del_terminale dimensioni, istante ora);
+    // The job was resumed after a stop, during which the terminal was given
+    // back as it was found (its main screen, the cursor's shape) and the
+    // shell wrote on it.
+    void ripreso(dimensioni_del_terminale dimensioni, istante ora);
+
+    // When tempo() is due if nothing else comes first; nothing when only a
+    // key or a change of size can move the line on.
+    std::optional<istante> scadenza() const;
+
+    // What to do at the terminal, in order, since it was last asked.
+    std::vector<al_terminale> da_fare();
+
+    enum class stato {
+        in_corso,        // the line is being typed
+        entrata,         // Enter: riga_entrata() is the line
+        ingresso_finito, // Ctrl-D or F6 on an empty line
+    };
+    stato a_che_punto() const { return stato_; }
+    const std::string& riga_entrata() const { return entrata_; }
+
+    // The line being typed and its view, for the fuzzer's rules.
+    const riga_in_modifica& riga() const { return *riga_; }
+    const vista_della_riga& vista() const { return *vista_; }
+
+private:
+    void premi_i_tasti();
+    void premi(const pressione& premuto);
+    void concludi(stato come);
+    void mostra();
+    void chiedi_se_cambiata(int colonne);
+    void senza_risposta();
+    void scrivi(std::string testo);
+    void cursore(bool a_blocco);
+    void schermo(bool alternativo);
+
+    impostazioni come_;
+    storia_delle_righe storia_;                      // the lines entered in this run, kept nowhere else
+    lettore_di_tasti tasti_;                         // the keys typed ahead, or pasted past an Enter, wait here
+    std::optional<istante> fine_del_tasto_;          // when a key begun is given up as no more is coming
+    dimensioni_del_terminale dimensioni_;            // the terminal's size as last told
+    istante ora_{};                                  // the time as last told
+    std::optional<riga_in_modifica> riga_;           // the line being typed
+    std::optional<vista_della_riga> vista_;          // how it stands on the screen
+    int colonne_chieste_ = 0;                        // the width last asked about after a change
+    int risposte_attese_ = 0;                        // answers asked for that have not come yet
+    istante fine_dell_attesa_{};                     // when the last one asked for is given up
+    bool cursore_a_blocco_ = false;                  // the cursor is a block
+    bool schermo_alternativo_ = false;               // the alternate screen is shown
+    std::vector<al_terminale> da_fare_;              // what to do at the terminal, not yet asked for
+    stato stato_ = stato::ingresso_finito;           // how the line stands; no line before the first
+    std::string entrata_;                            // the line entered
+};
