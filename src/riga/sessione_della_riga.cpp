@@ -1,5 +1,6 @@
 #include "sessione_della_riga.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -44,6 +45,7 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     dimensioni_ = dimensioni;
     riga_.emplace(storia_, come_.caratteri);
     vista_.emplace(std::move(richiesta), dimensioni.colonne, come_.caratteri);
+    larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
     stato_ = stato::in_corso;
     scrivi(richiesta_da_riscrivere ? vista_->dopo_una_sospensione(*riga_, dimensioni.colonne) : vista_->inizia());
@@ -76,6 +78,7 @@ void sessione_della_riga::ridimensionato(dimensioni_del_terminale dimensioni, is
 {
     ora_ = ora;
     dimensioni_ = dimensioni;
+    larghezza_minima_ = std::min(larghezza_minima_, dimensioni.colonne);
     // On the alternate screen the line's rows are out of sight: they are
     // seen to once the list is closed.
     if (stato_ == stato::in_corso && !schermo_alternativo_)
@@ -89,8 +92,10 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     dimensioni_ = dimensioni;
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
-    if (stato_ == stato::in_corso)
+    if (stato_ == stato::in_corso) {
         scrivi(vista_->dopo_una_sospensione(*riga_, dimensioni.colonne));
+        larghezza_minima_ = dimensioni.colonne;
+    }
     premi_i_tasti();
 }
 
@@ -126,12 +131,19 @@ void sessione_della_riga::premi(const pressione& premuto)
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
-        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, cursore.colonna, cursore.riga));
+        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, cursore.colonna, cursore.riga,
+                                                 larghezza_minima_));
+        larghezza_minima_ = colonne_chieste_;
         return;
     }
     switch (riga_->premi(premuto)) {
     case riga_in_modifica::esito::continua: break;
-    case riga_in_modifica::esito::ridisegna: scrivi(vista_->ridisegna(*riga_)); break;
+    case riga_in_modifica::esito::ridisegna:
+        // A list closed by a key before this one is still on the screen.
+        torna_allo_schermo_principale();
+        if (risposte_attese_ == 0)
+            scrivi(vista_->ridisegna(*riga_));
+        break;
     case riga_in_modifica::esito::invio: concludi(stato::entrata); break;
     case riga_in_modifica::esito::fine_dell_ingresso: concludi(stato::ingresso_finito); break;
     }
@@ -161,13 +173,19 @@ void sessione_della_riga::mostra()
                                 dimensioni_.righe, come_.caratteri));
         return;
     }
-    if (schermo_alternativo_) {
-        schermo(false); // the main screen as it was, the line's row too
-        chiedi_se_cambiata(vista_->larghezza());
-        if (risposte_attese_ > 0)
-            return;
-    }
-    scrivi(vista_->aggiorna(*riga_));
+    torna_allo_schermo_principale();
+    if (risposte_attese_ == 0)
+        scrivi(vista_->aggiorna(*riga_));
+}
+
+// The main screen as it was, the line's row too: the line is drawn there
+// again once the terminal says how it took a change of width meanwhile.
+void sessione_della_riga::torna_allo_schermo_principale()
+{
+    if (!schermo_alternativo_)
+        return;
+    schermo(false);
+    chiedi_se_cambiata(vista_->larghezza());
 }
 
 // The terminal is asked where the cursor is when its width is not the one
@@ -187,6 +205,7 @@ void sessione_della_riga::senza_risposta()
 {
     risposte_attese_ = 0;
     scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_));
+    larghezza_minima_ = colonne_chieste_;
 }
 
 void sessione_della_riga::scrivi(std::string testo)

@@ -107,15 +107,21 @@ public:
     stato a_che_punto() const { return stato_; }
     const std::string& riga_entrata() const { return entrata_; }
 
-    // The line being typed and its view, for the fuzzer's rules.
+    // What the session holds, for the tests' and the fuzzer's rules: the
+    // line being typed (or the last one), how it stands on the screen, the
+    // lines entered, and whether the line waits for the terminal's answers
+    // before it is drawn again.
     const riga_in_modifica& riga() const { return *riga_; }
     const vista_della_riga& vista() const { return *vista_; }
+    const storia_delle_righe& storia() const { return storia_; }
+    bool attende_risposte() const { return risposte_attese_ > 0; }
 
 private:
     void premi_i_tasti();
     void premi(const pressione& premuto);
     void concludi(stato come);
     void mostra();
+    void torna_allo_schermo_principale();
     void chiedi_se_cambiata(int colonne);
     void senza_risposta();
     void scrivi(std::string testo);
@@ -131,6 +137,7 @@ private:
     std::optional<riga_in_modifica> riga_;           // the line being typed
     std::optional<vista_della_riga> vista_;          // how it stands on the screen
     int colonne_chieste_ = 0;                        // the width last asked about after a change
+    int larghezza_minima_ = 0;                       // the narrowest since the line was last laid out
     int risposte_attese_ = 0;                        // answers asked for that have not come yet
     istante fine_dell_attesa_{};                     // when the last one asked for is given up
     bool cursore_a_blocco_ = false;                  // the cursor is a block

@@ -208,9 +208,11 @@ long vista_della_riga::celle_scritte() const
 
 std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
                                                         std::optional<int> colonna_del_cursore,
-                                                        std::optional<int> riga_del_cursore)
+                                                        std::optional<int> riga_del_cursore,
+                                                        std::optional<int> larghezza_minima)
 {
     const long colonne = std::max(1, colonne_del_terminale);
+    const long piu_strette = std::clamp(long{larghezza_minima.value_or(colonne_del_terminale)}, 1L, colonne);
     const long cella = cella_del_cursore();
     const long scritte = celle_scritte();
     // The prompt's own rows above the line's, where the line has a row of its own.
@@ -224,7 +226,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
         {sopra_riavvolte + cella / colonne, cella % colonne}, // screen
         {sopra_riavvolte + in_tmux / colonne - (a_capo_in_sospeso ? 1 : 0),
          a_capo_in_sospeso ? colonne : in_tmux % colonne},                         // tmux
-        {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, colonne - 1)}, // xterm
+        {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, piu_strette - 1)}, // xterm
     }};
     std::optional<long> su;
     for (const auto& modo : modi) {

@@ -66,9 +66,13 @@ public:
     // the scrollback, out of reach. Where the terminal said the cursor's row
     // (from 0), a prompt that would start on the top row starts on the one
     // below: the top row is left blank, and it is what goes up next.
+    // A terminal dragged through narrower widths on its way to this one
+    // (larghezza_minima, the narrowest) has a cursor that xterm cut back to
+    // that width's last column, and never took forward again.
     std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
                                           std::optional<int> colonna_del_cursore = {},
-                                          std::optional<int> riga_del_cursore = {});
+                                          std::optional<int> riga_del_cursore = {},
+                                          std::optional<int> larghezza_minima = {});
 
     // As last drawn: the part of what the line shows and where it starts
     // in it, the column it starts at, the cursor's column, and the

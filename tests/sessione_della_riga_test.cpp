@@ -1,0 +1,262 @@
+// The line editor's session, as a terminal's side drives it: what it asks
+// of the terminal for the bytes, the time, the resizes and the stops it is
+// told of, and how a line ends.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "byte_dei_tasti.hpp"
+#include "sessione_della_riga.hpp"
+
+// Found by GoogleTest beside the type, to name what was asked in a failure.
+void PrintTo(const al_terminale& a, std::ostream* os)
+{
+    constexpr std::array nomi{"scrivi", "chiedi_la_posizione", "cursore_a_blocco", "cursore_come_di_norma",
+                              "schermo_alternativo", "schermo_principale"};
+    *os << nomi.at(static_cast<std::size_t>(a.fare));
+    if (a.fare == al_terminale::cosa::scrivi)
+        *os << " " << testing::PrintToString(a.testo);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using cosa = al_terminale::cosa;
+
+constexpr dimensioni_del_terminale ottanta{80, 24};
+
+// A session with a line begun after the first name's prompt, at 80
+// columns, and a clock the test moves.
+class sessione : public testing::Test {
+protected:
+    explicit sessione(sessione_della_riga::impostazioni come = {}) : s(come) { inizia(); }
+
+    void inizia(dimensioni_del_terminale dimensioni = ottanta)
+    {
+        s.nuova_riga("\tnome : ", dimensioni, false, ora);
+        fatto();
+    }
+
+    // What the session asked for since the last call.
+    std::vector<al_terminale> fatto() { return s.da_fare(); }
+
+    // Only the bytes it asked to write, one after the other.
+    std::string scritto()
+    {
+        std::string tutto;
+        for (const auto& a : s.da_fare())
+            tutto += a.testo;
+        return tutto;
+    }
+
+    void arrivano(std::string_view byte)
+    {
+        ora += 1ms;
+        s.arrivati(byte, ora);
+    }
+
+    sessione_della_riga::istante ora{};
+    sessione_della_riga s;
+};
+
+class come_xterm : public sessione {
+protected:
+    come_xterm() : sessione({.simile_a_xterm = true}) {}
+};
+
+TEST_F(sessione, enter_ends_the_line_and_draws_it_whole_on_its_row)
+{
+    arrivano("Mario Rossi" + byte_dei_tasti::invio);
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::entrata);
+    EXPECT_EQ(s.riga_entrata(), "Mario Rossi");
+    EXPECT_TRUE(scritto().ends_with("\r\x1b[15C\x1b[KMario Rossi\n"));
+}
+
+TEST_F(sessione, keys_typed_past_enter_wait_for_the_next_line)
+{
+    arrivano("Anna" + byte_dei_tasti::invio + "Bianchi" + byte_dei_tasti::invio + "sar");
+    ASSERT_EQ(s.riga_entrata(), "Anna");
+    inizia();
+    EXPECT_EQ(s.riga_entrata(), "Bianchi");
+    inizia();
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::in_corso);
+    EXPECT_EQ(s.riga().testo(), "sar");
+}
+
+TEST_F(sessione, ctrl_d_on_an_empty_line_ends_the_input)
+{
+    arrivano(byte_dei_tasti::ctrl_d);
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::ingresso_finito);
+}
+
+// Esc alone waits a moment for the rest of a key: only when nothing more
+// comes is it Esc, which clears the line.
+TEST_F(sessione, esc_is_taken_once_the_wait_for_the_rest_of_a_key_is_over)
+{
+    arrivano("abc" + byte_dei_tasti::esc);
+    ASSERT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_del_resto_del_tasto);
+    s.tempo(ora + 299ms);
+    EXPECT_EQ(s.riga().testo(), "abc");
+    s.tempo(ora + 300ms);
+    EXPECT_EQ(s.riga().testo(), "");
+    EXPECT_EQ(s.scadenza(), std::nullopt);
+}
+
+TEST_F(sessione, an_arrow_split_between_reads_within_the_wait_is_the_arrow)
+{
+    arrivano("abc" + byte_dei_tasti::esc);
+    arrivano("[D");
+    EXPECT_EQ(s.riga().testo(), "abc");
+    EXPECT_EQ(s.riga().cursore(), 2U);
+}
+
+// After a change of width the terminal is asked where the cursor is, and
+// nothing is drawn until the last answer asked for: then the prompt and the
+// line, for the new width, from where the prompt now starts.
+TEST_F(sessione, a_resize_asks_where_the_cursor_is_and_draws_on_the_last_answer)
+{
+    arrivano("abcdefghij");
+    fatto();
+    s.ridimensionato({25, 24}, ora);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    arrivano("k");
+    EXPECT_EQ(scritto(), "") << "nothing drawn while the answer is awaited";
+    s.ridimensionato({20, 24}, ora);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    arrivano("\x1b[3;25R");
+    EXPECT_EQ(scritto(), "") << "an answer before the last one draws nothing";
+    arrivano("\x1b[3;6R"); // rewrapped: 26 cells on 20 columns
+    EXPECT_EQ(scritto(), "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghijk\r\x1b[11C");
+    EXPECT_FALSE(s.attende_risposte());
+}
+
+TEST_F(sessione, with_no_answer_in_time_the_terminal_is_taken_to_rewrap)
+{
+    arrivano("abcdefghij");
+    fatto();
+    s.ridimensionato({20, 24}, ora);
+    fatto();
+    ASSERT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_della_risposta);
+    s.tempo(*s.scadenza());
+    EXPECT_EQ(scritto(), "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C");
+}
+
+TEST_F(sessione, a_resize_that_keeps_the_width_asks_nothing)
+{
+    s.ridimensionato({80, 50}, ora);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_FALSE(s.attende_risposte());
+}
+
+// xterm keeps its rows and cuts the cursor back to the last column of the
+// narrowest width it was dragged through: that answer is xterm's, whatever
+// else it could be taken for, and no row above the prompt is gone up to.
+TEST_F(sessione, a_drag_through_a_narrower_width_goes_up_to_no_row_above_the_prompt)
+{
+    arrivano("abcdefghij");
+    fatto();
+    s.ridimensionato({5, 24}, ora);
+    s.ridimensionato({21, 24}, ora);
+    arrivano("\x1b[3;5R\x1b[3;5R");
+    EXPECT_TRUE(scritto().starts_with("\r\x1b[999M\tnome : "));
+}
+
+TEST_F(sessione, a_resume_draws_the_prompt_and_the_line_again)
+{
+    arrivano("abc");
+    fatto();
+    s.ripreso(ottanta, ora);
+    EXPECT_EQ(scritto(), "\r\x1b[J\tnome : \r\x1b[15C\x1b[Kabc\r\x1b[18C");
+}
+
+TEST_F(sessione, asks_no_cursor_shape_nor_screen_of_a_terminal_unlike_xterm)
+{
+    arrivano(byte_dei_tasti::ins + "x" + byte_dei_tasti::invio);
+    for (const auto& a : fatto())
+        EXPECT_EQ(a.fare, cosa::scrivi);
+}
+
+TEST_F(come_xterm, overwriting_shows_a_block_cursor_given_back_before_the_line_ends)
+{
+    arrivano(byte_dei_tasti::ins);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_a_blocco}});
+    arrivano("x" + byte_dei_tasti::invio);
+    const auto azioni = fatto();
+    ASSERT_GE(azioni.size(), 2U);
+    EXPECT_EQ(azioni.front(), al_terminale{cosa::cursore_come_di_norma});
+    EXPECT_TRUE(azioni.back().testo.ends_with("x\n"));
+}
+
+TEST_F(come_xterm, f7_shows_the_list_on_the_alternate_screen_and_esc_gives_the_line_back)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano("abc");
+    fatto();
+    arrivano(byte_dei_tasti::f7);
+    const auto lista = fatto();
+    ASSERT_EQ(lista.size(), 2U);
+    EXPECT_EQ(lista[0], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(lista[1].testo, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r");
+    arrivano(byte_dei_tasti::esc);
+    fatto();
+    s.tempo(*s.scadenza());
+    const auto chiusa = fatto();
+    EXPECT_EQ(chiusa, std::vector<al_terminale>{{cosa::schermo_principale}}) << "the row shows the line as it was";
+    EXPECT_EQ(s.riga().testo(), "abc");
+}
+
+// A stop gives the terminal back as it was found: once resumed, the block
+// cursor and the list's screen are asked for again.
+TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano(byte_dei_tasti::ins + byte_dei_tasti::f7);
+    fatto();
+    s.ripreso(ottanta, ora);
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 4U);
+    EXPECT_EQ(azioni[0].fare, cosa::scrivi); // the prompt and the line on the main screen
+    EXPECT_EQ(azioni[1], al_terminale{cosa::cursore_a_blocco});
+    EXPECT_EQ(azioni[2], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(azioni[3].fare, cosa::scrivi); // the list
+}
+
+// Enter pressed twice in the list: the first takes the line chosen, the
+// second enters it, on the main screen.
+TEST_F(come_xterm, a_line_entered_from_the_list_is_entered_on_the_main_screen)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano(byte_dei_tasti::f7);
+    fatto();
+    arrivano(byte_dei_tasti::invio + byte_dei_tasti::invio);
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 2U);
+    EXPECT_EQ(azioni[0], al_terminale{cosa::schermo_principale});
+    EXPECT_EQ(azioni[1].testo, "\r\x1b[15C\x1b[KMario\n");
+    EXPECT_EQ(s.riga_entrata(), "Mario");
+}
+
+// Ctrl-L right after the key that closed the list, in the same read: the
+// row is drawn again on the main screen, not on the list's.
+TEST_F(come_xterm, ctrl_l_after_the_list_closes_draws_on_the_main_screen)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano(byte_dei_tasti::f7);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_g + byte_dei_tasti::ctrl_l);
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 2U);
+    EXPECT_EQ(azioni[0], al_terminale{cosa::schermo_principale});
+    EXPECT_EQ(azioni[1].fare, cosa::scrivi);
+}
+
+} // namespace
