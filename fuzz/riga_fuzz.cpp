@@ -8,9 +8,12 @@
 // question or a search, while open and as it closes, changes no row but the
 // line's; closed with Esc or Ctrl-G, it gives back the line and the cursor
 // as they were, and the row as it showed them. F7's list on the alternate
-// screen fits it, and only a list is shown there. A line ends with the
-// terminal's cursor and screen given back, and a line entered is the
-// newest in the history unless blank or the same as the one before.
+// screen fits it, and only a list is shown there. The cursor becomes a
+// block only once the terminal was asked for the shape to give back, and
+// a line ends with the terminal's cursor and screen given back; a signal
+// that ends the program meanwhile would leave the line as typed. A line
+// entered is the newest in the history unless blank or the same as the
+// one before.
 //
 // The input: its first byte picks a prompt and, with its high bit, one byte
 // per character instead of UTF-8, and with the next bit a terminal like
@@ -28,8 +31,8 @@
 //
 // A small model of a terminal that keeps its rows through a resize, as
 // xterm does, follows from the prompt on, until a resize that it does not
-// take. It answers where its cursor is when asked (ESC [6n) and has an
-// alternate screen. While it follows, the rows above the prompt stay as
+// take. It answers where its cursor is when asked (ESC [6n), that its
+// cursor is a bar (DECRQSS), and has an alternate screen. While it follows, the rows above the prompt stay as
 // they were, and whenever the line is drawn the last rows show the prompt
 // and what the line shows, whole.
 
@@ -208,6 +211,15 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     verifica(
         prima_del_cursore == colonne(std::string_view(testo).substr(vista.primo(), cursore - vista.primo()), caratteri),
         "the cursor stands after what comes before it", testo);
+}
+
+// DECSCUSR: ESC [, a shape's number, a blank and q.
+bool forma_da_ridare(std::string_view sequenza)
+{
+    if (!sequenza.starts_with("\x1b[") || !sequenza.ends_with(" q") || sequenza.size() < 5)
+        return false;
+    const std::string_view numero = sequenza.substr(2, sequenza.size() - 4);
+    return std::ranges::all_of(numero, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string senza_spazi(std::string testo)
@@ -430,7 +442,7 @@ class prova {
 public:
     prova(std::string_view richiesta, dimensioni_del_terminale dimensioni, bool simile_a_xterm)
         : richiesta_(richiesta), dimensioni_(dimensioni), simile_a_xterm_(simile_a_xterm),
-          sessione_({.caratteri = caratteri, .simile_a_xterm = simile_a_xterm})
+          sessione_({.caratteri = caratteri, .simile_a_xterm = simile_a_xterm}), soli_tasti_({.caratteri = caratteri})
     {
         nuova_riga();
     }
@@ -464,11 +476,13 @@ public:
             fai([&] { sessione_.ripreso(dimensioni_, ora_); }, false);
         } else if (byte == pausa) {
             leggi();
+            soli_tasti_.nulla_di_piu();
             passa_il_tempo();
         } else if (byte == fine_della_lettura) {
             leggi();
         } else {
             letti_.push_back(static_cast<char>(byte));
+            digitati_.push_back(static_cast<char>(byte));
         }
     }
 
@@ -510,7 +524,19 @@ private:
         ora_ += std::chrono::milliseconds(1);
         const std::string letti = std::exchange(letti_, {});
         ultima_lettura_ = letti;
+        risposte_digitate(std::exchange(digitati_, {}));
         fai([&] { sessione_.arrivati(letti, ora_); }, true, letti);
+    }
+
+    // Typed bytes that make what a terminal answers where its cursor is:
+    // the editor cannot tell them from the model's answer, and the model no
+    // longer says where things are.
+    void risposte_digitate(std::string_view digitati)
+    {
+        soli_tasti_.aggiungi(digitati);
+        while (const auto premuto = soli_tasti_.prossimo())
+            if (premuto->quale == comando::nota_la_posizione)
+                modello_.reset();
     }
 
     void passa_il_tempo()
@@ -555,6 +581,13 @@ private:
     void dopo_ogni_passo(modo prima, std::string_view tasto)
     {
         verifica_la_riga(sessione_.riga());
+        std::string riga_intera;
+        aggiungi_come_si_disegna(riga_intera, sessione_.riga().testo(), caratteri);
+        const std::string congedo = sessione_.congedo();
+        verifica(congedo.ends_with(riga_intera + "\n"), "a signal that ends the program leaves the line as typed",
+                 congedo);
+        verifica_il_disegno(std::string_view(congedo).substr(0, congedo.size() - 1), true,
+                            "a signal that ends the program leaves the line's row alone");
         const bool disegnata = !sessione_.attende_risposte() && !sull_alternativo_;
         verifica(!sull_alternativo_ || sessione_.riga().in_modo() == modo::elenco,
                  "only a list is shown on the alternate screen");
@@ -570,6 +603,19 @@ private:
         for (std::size_t i = 0; i < da_fare.size(); ++i) {
             const auto& cosa = da_fare[i];
             switch (cosa.fare) {
+            case al_terminale::cosa::ridisegna_lo_schermo:
+                // Ctrl-L: the screen cleared, the rows above the prompt's
+                // written again; the prompt and the line come next.
+                verifica(!sull_alternativo_, "the screen is drawn again on the main screen only");
+                solo_la_riga = false;
+                modello_.emplace(dimensioni_.colonne, "");
+                break;
+            case al_terminale::cosa::chiedi_la_forma_del_cursore:
+                verifica(simile_a_xterm_ && !forma_chiesta_, "the cursor's shape is asked for once, on xterm");
+                forma_chiesta_ = true;
+                if (modello_)
+                    letti_ += "\x1bP1$r6 q\x1b\\"; // a bar
+                break;
             case al_terminale::cosa::scrivi: {
                 if (sull_alternativo_) {
                     verifica_l_elenco(cosa.testo, dimensioni_.colonne, dimensioni_.righe);
@@ -591,8 +637,11 @@ private:
             case al_terminale::cosa::cursore_a_blocco:
             case al_terminale::cosa::cursore_come_di_norma: {
                 const bool a_blocco = cosa.fare == al_terminale::cosa::cursore_a_blocco;
-                verifica(simile_a_xterm_, "the cursor's shape is changed on a terminal like xterm only");
+                verifica(simile_a_xterm_ && forma_chiesta_,
+                         "the cursor's shape is changed on a terminal like xterm only, once asked for");
                 verifica(a_blocco != cursore_a_blocco_, "the cursor's shape is changed only to another");
+                verifica(!a_blocco || forma_da_ridare(cosa.testo), "the block comes with the shape to give back",
+                         cosa.testo);
                 cursore_a_blocco_ = a_blocco;
                 break;
             }
@@ -689,10 +738,13 @@ private:
     sessione_della_riga sessione_;
     sessione_della_riga::istante ora_{};
     std::string letti_;          // typed since the last read, and the terminal's answers
+    std::string digitati_;       // only what was typed
+    lettore_di_tasti soli_tasti_; // the typed bytes alone, as keys
     std::string ultima_lettura_; // the last read's bytes, until time passes
     std::optional<terminale_modello> modello_;
     bool cursore_a_blocco_ = false;
     bool sull_alternativo_ = false;
+    bool forma_chiesta_ = false; // the terminal was asked for the cursor's shape
     std::optional<apertura> prima_dell_apertura_; // the line as last drawn, in its own mode
     std::optional<apertura> aperta_;              // as it was when the list or search now open opened
     int ridimensionamenti_ = 0;                   // so far

@@ -264,7 +264,7 @@ TEST_F(drawing, after_a_stop_the_prompt_and_line_are_drawn_again_with_the_cursor
     vista_della_riga vista("\tnome : ", 80);
     batti(riga, "Mario" + sinistra + sinistra);
     vista.aggiorna(riga);
-    EXPECT_EQ(vista.dopo_una_sospensione(riga, 80), "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario\r\x1b[18C");
+    EXPECT_EQ(vista.riscrivi(riga, 80), "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario\r\x1b[18C");
 }
 
 // A terminal that rewraps to its new width takes the cursor's row with it:

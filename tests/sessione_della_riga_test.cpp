@@ -166,6 +166,19 @@ TEST_F(sessione, a_drag_through_a_narrower_width_goes_up_to_no_row_above_the_pro
     EXPECT_TRUE(scritto().starts_with("\r\x1b[999M\tnome : "));
 }
 
+// Ctrl-L: the screen cleared and what the program wrote above drawn again
+// (the terminal's side keeps it), then the prompt and the line.
+TEST_F(sessione, ctrl_l_draws_the_whole_screen_again)
+{
+    arrivano("abc");
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_l);
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 2U);
+    EXPECT_EQ(azioni[0], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[1].testo, "\r\x1b[J\tnome : \r\x1b[15C\x1b[Kabc\r\x1b[18C");
+}
+
 TEST_F(sessione, a_resume_draws_the_prompt_and_the_line_again)
 {
     arrivano("abc");

@@ -88,15 +88,17 @@ TEST(after_resizes, the_line_goes_back_beside_its_prompt)
     EXPECT_FALSE(vista.riga_propria());
 }
 
-TEST(ctrl_l, draws_the_row_again_from_its_start)
+// After a stop, or below the screen drawn again by Ctrl-L: the prompt
+// whole, all the rows it wraps into, then the line.
+TEST(written_again, a_prompt_of_two_rows_is_written_whole_before_the_line)
 {
     storia_delle_righe storia;
     riga_in_modifica riga(storia);
     vista_della_riga vista("Nominativo n. 1 e un prompt lungo\tnome : ", 30);
     batti(riga, "Mario");
     vista.aggiorna(riga);
-    // The prompt's part on the cursor's row, from the wrap on.
-    EXPECT_EQ(vista.ridisegna(riga), "\r\x1b[Kngo\tnome : \r\x1b[15C\x1b[KMario\r\x1b[20C");
+    EXPECT_EQ(vista.riscrivi(riga, 30),
+              "\r\x1b[JNominativo n. 1 e un prompt lungo\tnome : \r\x1b[15C\x1b[KMario\r\x1b[20C");
 }
 
 TEST(a_mark_with_nothing_before_it, is_drawn_once_on_a_blank_of_its_own)

@@ -32,6 +32,8 @@ void attendi_un_tasto_sul_terminale()
     if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
         return; // no keyboard to wait for
     const tasti_uno_alla_volta modo(tty.fd());
+    // Ctrl-C leaves the screen's last line, where the wait's message ends, for a line of its own.
+    al_congedo(::isatty(STDOUT_FILENO) ? "\r\n" : "");
     std::array<char, 64> tasto;
     for (;;) {
         const auto finita = aspetta(tty.fd());

@@ -43,12 +43,18 @@ void esegui(const std::vector<al_terminale>& da_fare)
         switch (cosa.fare) {
         case al_terminale::cosa::scrivi: scrivi_sul_terminale(cosa.testo); break;
         case al_terminale::cosa::chiedi_la_posizione: scrivi_sul_terminale(sequenze::dove_e_il_cursore); break;
-        case al_terminale::cosa::cursore_a_blocco: cursore_a_blocco(true); break;
+        case al_terminale::cosa::chiedi_la_forma_del_cursore:
+            scrivi_sul_terminale(sequenze::chiedi_la_forma_del_cursore);
+            break;
+        case al_terminale::cosa::cursore_a_blocco: cursore_a_blocco(true, cosa.testo); break;
         case al_terminale::cosa::cursore_come_di_norma: cursore_a_blocco(false); break;
         case al_terminale::cosa::schermo_alternativo: schermo_alternativo(true); break;
         case al_terminale::cosa::schermo_principale: schermo_alternativo(false); break;
+        case al_terminale::cosa::ridisegna_lo_schermo: ridisegna_lo_schermo(false); break;
         }
     }
+    // Ctrl-C from now on leaves the line as typed, and the cursor below it.
+    al_congedo(sessione->congedo());
 }
 
 // How long a wait may last before the session's time is up: no limit (-1)

@@ -50,9 +50,12 @@ std::string_view riga_del_cursore()
     return riga;
 }
 
-void ridisegna_lo_schermo()
+void ridisegna_lo_schermo(bool con_la_riga_del_cursore)
 {
     if (!uscita_su_un_terminale_con_sequenze())
         return;
-    scrivi_sul_terminale(std::string(sequenze::pulisci_lo_schermo) + righe_mostrate);
+    const std::string_view righe =
+        std::string_view(righe_mostrate)
+            .substr(0, con_la_riga_del_cursore ? righe_mostrate.size() : righe_mostrate.size() - riga_del_cursore().size());
+    scrivi_sul_terminale(std::string(sequenze::pulisci_lo_schermo).append(righe));
 }

@@ -20,5 +20,6 @@ void scritto_sullo_schermo(std::string_view scritto);
 // kilobytes of it at most.
 std::string_view riga_del_cursore();
 
-// The screen cleared and its rows written again, as they were.
-void ridisegna_lo_schermo();
+// The screen cleared and its rows written again, as they were: all of
+// them, or those above the cursor's.
+void ridisegna_lo_schermo(bool con_la_riga_del_cursore = true);

@@ -12,8 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "segnali_posix.hpp"
 #include "sequenze_del_terminale.hpp"
@@ -30,8 +32,12 @@ int quando = TCSANOW;                            // TCSAFLUSH for a key wait, wh
 sigset_t maschera_in_attesa;                     // the signal mask while a key is awaited
 volatile std::sig_atomic_t ripreso = 0;          // the job was resumed after a stop
 volatile std::sig_atomic_t ridimensionato = 0;   // the window changed size
-volatile std::sig_atomic_t cursore_cambiato = 0; // the cursor's shape is not the normal one
+volatile std::sig_atomic_t cursore_cambiato = 0; // the cursor's shape is not the user's
 volatile std::sig_atomic_t alternativo = 0;      // the alternate screen is shown
+volatile std::sig_atomic_t continuazioni = 0;    // how many times the job was continued (SIGCONT)
+std::array<char, 16> forma_dell_utente{};        // the sequence that gives the cursor back its shape
+std::size_t lunghezza_della_forma = 0;           // and its length
+std::string congedo_;                            // written, once the terminal is put back, if a signal ends the program
 
 // A call cut short by a signal before it did anything is made again.
 template <typename chiamata> auto senza_interruzioni(chiamata fai)
@@ -56,8 +62,33 @@ void prendi_le_impostazioni()
 
 void scrivi_in_un_gestore(std::string_view sequenza)
 {
+    if (sequenza.empty())
+        return;
     [[maybe_unused]] const auto scritti = ::write(STDOUT_FILENO, sequenza.data(), sequenza.size());
 }
+
+// The signals that end the program, and what would stop it.
+constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// While it lives, no signal that ends the program comes: what its handler
+// reads is being changed.
+class senza_segnali_che_terminano {
+public:
+    senza_segnali_che_terminano()
+    {
+        sigset_t bloccati;
+        sigemptyset(&bloccati);
+        for (const int segnale : segnali_che_terminano)
+            sigaddset(&bloccati, segnale);
+        ::sigprocmask(SIG_BLOCK, &bloccati, &prima_);
+    }
+    ~senza_segnali_che_terminano() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
+    senza_segnali_che_terminano(const senza_segnali_che_terminano&) = delete;
+    senza_segnali_che_terminano& operator=(const senza_segnali_che_terminano&) = delete;
+
+private:
+    sigset_t prima_{};
+};
 
 // ---------------------------------------------------------------------------
 // The signals while the terminal is out of its line mode.
@@ -71,29 +102,44 @@ void azione(int segnale, void (*gestore)(int))
     ::sigaction(segnale, &nuova, nullptr);
 }
 
-// Puts the terminal back, then dies of the same signal, so the shell sees it.
+// Puts the terminal back, ends the screen on a line of its own, then dies
+// of the same signal, so the shell sees it.
 extern "C" void termina(int segnale)
 {
     ripristina_il_terminale();
+    scrivi_in_un_gestore(congedo_);
     azione(segnale, SIG_DFL);
     ::raise(segnale); // delivered as soon as this handler returns
 }
 
 // Ctrl-Z: the shell gets its terminal back while the program is stopped;
 // once the job is resumed, the keys come one at a time again, from the
-// terminal as the user may have set it meanwhile (stty).
+// terminal as the user may have set it meanwhile (stty). The whole process
+// group stops, as the terminal's own Ctrl-Z stops it. But if the job was
+// continued while the terminal was being put back (a shell between, which
+// stopped at once, gave its own shell the terminal, whereupon putting it
+// back stopped this program too, until `fg`), it stops no more: a stop
+// after that continue would never be undone.
 extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
+    const std::sig_atomic_t continuato = continuazioni;
     ripristina_il_terminale();
-    azione(SIGTSTP, SIG_DFL);
-    ::raise(SIGTSTP);
-    sblocca(SIGTSTP); // stops here until resumed
-    azione(SIGTSTP, sospendi);
+    if (continuazioni == continuato) {
+        azione(SIGTSTP, SIG_DFL);
+        ::kill(0, SIGTSTP);
+        sblocca(SIGTSTP); // stops here until resumed
+        azione(SIGTSTP, sospendi);
+    }
     prendi_le_impostazioni();
     ::tcsetattr(tastiera, quando, &un_tasto_alla_volta);
     ripreso = 1;
     errno = errno_salvato;
+}
+
+extern "C" void continua(int /*segnale*/)
+{
+    continuazioni = continuazioni + 1;
 }
 
 extern "C" void ridimensiona(int /*segnale*/)
@@ -101,9 +147,9 @@ extern "C" void ridimensiona(int /*segnale*/)
     ridimensionato = 1;
 }
 
-constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t indice_di_sigtstp = segnali_che_terminano.size();
 constexpr std::size_t indice_di_sigwinch = indice_di_sigtstp + 1;
+constexpr std::size_t indice_di_sigcont = indice_di_sigwinch + 1;
 
 // A signal the program was started with ignored stays ignored.
 void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
@@ -148,7 +194,7 @@ void ripristina_il_terminale()
         alternativo = 0;
     }
     if (cursore_cambiato) {
-        scrivi_in_un_gestore(sequenze::cursore_come_di_norma);
+        scrivi_in_un_gestore({forma_dell_utente.data(), lunghezza_della_forma});
         cursore_cambiato = 0;
     }
     if (tastiera >= 0)
@@ -241,6 +287,9 @@ tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
         prendi(segnali_che_terminano[i], termina, gestori_trovati_[i]);
     prendi(SIGTSTP, sospendi, gestori_trovati_[indice_di_sigtstp]);
     prendi(SIGWINCH, ridimensiona, gestori_trovati_[indice_di_sigwinch]);
+    // Ignored or not, SIGCONT continues the program: it is only counted.
+    ::sigaction(SIGCONT, nullptr, &gestori_trovati_[indice_di_sigcont]);
+    azione(SIGCONT, continua);
     blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only while a key is awaited
 
     ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
@@ -256,6 +305,7 @@ tasti_uno_alla_volta::~tasti_uno_alla_volta()
         ::sigaction(segnali_che_terminano[i], &gestori_trovati_[i], nullptr);
     ::sigaction(SIGTSTP, &gestori_trovati_[indice_di_sigtstp], nullptr);
     ::sigaction(SIGWINCH, &gestori_trovati_[indice_di_sigwinch], nullptr);
+    ::sigaction(SIGCONT, &gestori_trovati_[indice_di_sigcont], nullptr);
     ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
 }
 
@@ -298,9 +348,19 @@ bool backspace_e_del()
 // What the terminal must be given back from: the cursor's shape, the
 // alternate screen.
 
-void cursore_a_blocco(bool a_blocco)
+void cursore_a_blocco(bool a_blocco, std::string_view forma_da_ridare)
 {
-    cambia(cursore_cambiato, a_blocco, sequenze::cursore_a_blocco, sequenze::cursore_come_di_norma);
+    if (a_blocco && !cursore_cambiato) {
+        lunghezza_della_forma = std::min(forma_da_ridare.size(), forma_dell_utente.size());
+        std::copy_n(forma_da_ridare.begin(), lunghezza_della_forma, forma_dell_utente.begin());
+    }
+    cambia(cursore_cambiato, a_blocco, sequenze::cursore_a_blocco, {forma_dell_utente.data(), lunghezza_della_forma});
+}
+
+void al_congedo(std::string_view testo)
+{
+    const senza_segnali_che_terminano mentre_cambia;
+    congedo_.assign(testo);
 }
 
 void schermo_alternativo(bool entrato)

@@ -59,9 +59,9 @@ public:
 private:
     tasti_uno_alla_volta(int terminale, int quando_cambiare);
 
-    // The handlers found, of the signals that end the program, Ctrl-Z and
-    // the resize, to be put back.
-    std::array<struct sigaction, 6> gestori_trovati_{};
+    // The handlers found, of the signals that end the program, Ctrl-Z, the
+    // resize and the continue, to be put back.
+    std::array<struct sigaction, 7> gestori_trovati_{};
 };
 
 // What ended a wait for the terminal: something to read, the time given
@@ -90,9 +90,13 @@ int righe_del_terminale();
 // then Ctrl-Backspace, as xterm and VTE-based terminals send it.
 bool backspace_e_del();
 
-// The cursor a block, or as it normally is. The normal shape is put back
-// on every way out.
-void cursore_a_blocco(bool a_blocco);
+// The cursor a block, or the shape it had, which the sequence given with
+// the block puts back, as it does on every way out.
+void cursore_a_blocco(bool a_blocco, std::string_view forma_da_ridare = {});
+
+// What a signal that ends the program writes once the terminal is put
+// back, from now on: what ends the screen on a line of its own.
+void al_congedo(std::string_view testo);
 
 // The terminal's alternate screen entered, or left for the main one, which
 // it gives back as it was. The main one is given back on every way out.

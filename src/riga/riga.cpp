@@ -11,7 +11,7 @@ constexpr std::size_t modifiche_annullabili = 100;
 
 // What the modes show where the line is.
 constexpr std::string_view ricerca_in_corso = "(cerca) '";
-constexpr std::string_view ricerca_fallita = "(cerca, non trovata) '";
+constexpr std::string_view ricerca_senza_esito = "(cerca, non trovata) '";
 constexpr std::string_view dopo_il_cercato = "': ";
 constexpr std::string_view elenco_di_righe = "(elenco) ";
 constexpr std::string_view domanda_del_numero = "(numero della riga) ";
@@ -140,7 +140,8 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
         s_.bozza.clear();
         break;
     case comando::interrompi:
-    case comando::nota_la_posizione: break;
+    case comando::nota_la_posizione:
+    case comando::nota_la_forma_del_cursore: break;
     }
     return esito::continua;
 }
@@ -182,6 +183,7 @@ void riga_in_modifica::apri(comando quale)
         s_.in_modo = modo::ricerca;
         s_.cercato.clear();
         s_.trovata.reset();
+        s_.ricerca_fallita = false;
         break;
     case comando::elenco:
         if (!storia_.empty()) {
@@ -200,9 +202,11 @@ void riga_in_modifica::apri(comando quale)
 }
 
 // The search shows the newest earlier line that holds what is typed; each
-// Ctrl-R, the next older one. Enter enters the line found; Esc and Ctrl-G
-// give back the line as it was; any other key takes the line found for
-// editing, and then does what it does there.
+// Ctrl-R, the next older one. Where no line (or no older one) holds it, the
+// search says it failed and the last line found stays, as bash keeps it.
+// Enter enters the line found; Esc and Ctrl-G give back the line as it
+// was; any other key takes the line found for editing, and then does what
+// it does there.
 riga_in_modifica::esito riga_in_modifica::in_ricerca(const pressione& p)
 {
     switch (p.quale) {
@@ -219,10 +223,13 @@ riga_in_modifica::esito riga_in_modifica::in_ricerca(const pressione& p)
     case comando::cerca_all_indietro:
         if (s_.trovata && *s_.trovata > 0)
             cerca(*s_.trovata - 1);
+        else if (s_.trovata)
+            s_.ricerca_fallita = true; // nothing older
         return esito::continua;
     case comando::esc:
     case comando::interrompi: s_.in_modo = modo::modifica; return esito::continua;
-    case comando::nota_la_posizione: return esito::continua;
+    case comando::nota_la_posizione:
+    case comando::nota_la_forma_del_cursore: return esito::continua;
     default: break;
     }
     s_.in_modo = modo::modifica;
@@ -231,9 +238,11 @@ riga_in_modifica::esito riga_in_modifica::in_ricerca(const pressione& p)
     return in_modifica(p);
 }
 
-// The newest line, from this one back, that holds what is searched for.
+// The newest line, from this one back, that holds what is searched for;
+// where there is none, the last one found stays.
 void riga_in_modifica::cerca(std::size_t da_quale)
 {
+    s_.ricerca_fallita = false;
     if (s_.cercato.empty() || storia_.empty()) {
         s_.trovata.reset();
         return;
@@ -245,7 +254,7 @@ void riga_in_modifica::cerca(std::size_t da_quale)
             return;
         }
     }
-    s_.trovata.reset();
+    s_.ricerca_fallita = true;
 }
 
 riga_in_modifica::esito riga_in_modifica::nell_elenco(const pressione& p)
@@ -320,7 +329,7 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
 {
     switch (s_.in_modo) {
     case modo::ricerca: {
-        std::string mostrato(s_.trovata || s_.cercato.empty() ? ricerca_in_corso : ricerca_fallita);
+        std::string mostrato(s_.ricerca_fallita ? ricerca_senza_esito : ricerca_in_corso);
         mostrato.append(s_.cercato).append(dopo_il_cercato);
         const std::size_t inizio = mostrato.size();
         mostrato.append(s_.trovata ? storia_[*s_.trovata] : s_.testo);

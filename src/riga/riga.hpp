@@ -44,6 +44,7 @@ struct stato_della_riga {
     modo in_modo = modo::modifica;        // what the keys do now
     std::string cercato;                  // Ctrl-R: what is searched for, as typed so far
     std::optional<std::size_t> trovata;   // Ctrl-R: the earlier line it was last found in; F7: the line chosen
+    bool ricerca_fallita = false;         // Ctrl-R: the last step of the search found nothing
     std::size_t dove_nella_trovata = 0;   // Ctrl-R: where in that line
     std::string numero;                   // F9: the digits typed so far
     std::optional<std::size_t> ultima_f8; // F8: the earlier line the last press fetched, to search on from

@@ -57,11 +57,17 @@ inline void a_destra(std::string& disegno, long colonne)
 // ESC [ row ; column R, counted from 1.
 inline constexpr std::string_view dove_e_il_cursore = "\x1b[6n";
 
-// The cursor's shape (DECSCUSR): a steady block while typing overwrites,
-// the terminal's default shape otherwise. The shape the user had cannot be
-// read back, so the default is what is put back on every way out.
+// The cursor's shape (DECSCUSR, ESC [ n SP q): a steady block (2) while
+// typing overwrites; otherwise the shape the user had, as the terminal
+// answered the question for it (DECRQSS, DCS $ q SP q ST), whose answer
+// comes as if typed: DCS 1 $ r n SP q ST, or DCS 0 $ r ST where it does
+// not know.
 inline constexpr std::string_view cursore_a_blocco = "\x1b[2 q";
-inline constexpr std::string_view cursore_come_di_norma = "\x1b[0 q";
+inline constexpr std::string_view chiedi_la_forma_del_cursore = "\x1bP$q q\x1b\\";
+inline std::string forma_del_cursore(std::string_view numero)
+{
+    return "\x1b[" + std::string(numero) + " q";
+}
 
 // xterm's alternate screen: entering it saves the cursor and shows an empty
 // screen of its own; leaving it gives the main screen back as it was, with

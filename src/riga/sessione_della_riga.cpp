@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "sequenze_del_terminale.hpp"
 #include "vista_dell_elenco.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
     stato_ = stato::in_corso;
-    scrivi(richiesta_da_riscrivere ? vista_->dopo_una_sospensione(*riga_, dimensioni.colonne) : vista_->inizia());
+    scrivi(richiesta_da_riscrivere ? vista_->riscrivi(*riga_, dimensioni.colonne) : vista_->inizia());
     premi_i_tasti();
 }
 
@@ -71,6 +72,8 @@ void sessione_della_riga::tempo(istante ora)
         fine_del_tasto_.reset();
         tasti_.nulla_di_piu();
     }
+    if (forma_ == forma::chiesta && ora >= fine_della_domanda_)
+        forma_ = forma::ignota;
     premi_i_tasti();
 }
 
@@ -93,7 +96,7 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
     if (stato_ == stato::in_corso) {
-        scrivi(vista_->dopo_una_sospensione(*riga_, dimensioni.colonne));
+        scrivi(vista_->riscrivi(*riga_, dimensioni.colonne));
         larghezza_minima_ = dimensioni.colonne;
     }
     premi_i_tasti();
@@ -102,14 +105,25 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
 std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() const
 {
     std::optional<istante> prima = fine_del_tasto_;
-    if (stato_ == stato::in_corso && risposte_attese_ > 0 && (!prima || fine_dell_attesa_ < *prima))
-        prima = fine_dell_attesa_;
+    const auto anche = [&](istante quando) {
+        if (!prima || quando < *prima)
+            prima = quando;
+    };
+    if (stato_ == stato::in_corso && risposte_attese_ > 0)
+        anche(fine_dell_attesa_);
+    if (forma_ == forma::chiesta)
+        anche(fine_della_domanda_);
     return prima;
 }
 
 std::vector<al_terminale> sessione_della_riga::da_fare()
 {
     return std::exchange(da_fare_, {});
+}
+
+std::string sessione_della_riga::congedo() const
+{
+    return stato_ == stato::in_corso ? vista_->concludi(*riga_) : std::string();
 }
 
 // The keys come, until the line ends: those after its end wait for the next.
@@ -127,6 +141,10 @@ void sessione_della_riga::premi_i_tasti()
 
 void sessione_della_riga::premi(const pressione& premuto)
 {
+    if (premuto.quale == comando::nota_la_forma_del_cursore) {
+        prendi_nota_della_forma(premuto.testo);
+        return;
+    }
     if (premuto.quale == comando::nota_la_posizione) {
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
@@ -138,12 +156,7 @@ void sessione_della_riga::premi(const pressione& premuto)
     }
     switch (riga_->premi(premuto)) {
     case riga_in_modifica::esito::continua: break;
-    case riga_in_modifica::esito::ridisegna:
-        // A list closed by a key before this one is still on the screen.
-        torna_allo_schermo_principale();
-        if (risposte_attese_ == 0)
-            scrivi(vista_->ridisegna(*riga_));
-        break;
+    case riga_in_modifica::esito::ridisegna: ridisegna_tutto(); break;
     case riga_in_modifica::esito::invio: concludi(stato::entrata); break;
     case riga_in_modifica::esito::fine_dell_ingresso: concludi(stato::ingresso_finito); break;
     }
@@ -188,6 +201,20 @@ void sessione_della_riga::torna_allo_schermo_principale()
     chiedi_se_cambiata(vista_->larghezza());
 }
 
+// Ctrl-L: the screen cleared, the rows above drawn again as the program
+// wrote them, then the prompt and the line, so that nothing another
+// program wrote meanwhile stays. A list closed by a key before this one is
+// still on the screen: the main one comes back first.
+void sessione_della_riga::ridisegna_tutto()
+{
+    torna_allo_schermo_principale();
+    if (risposte_attese_ > 0)
+        return; // drawn once the terminal answers
+    da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+    scrivi(vista_->riscrivi(*riga_, dimensioni_.colonne));
+    larghezza_minima_ = dimensioni_.colonne;
+}
+
 // The terminal is asked where the cursor is when its width is not the one
 // the line was drawn for, or last asked about.
 void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
@@ -221,10 +248,40 @@ void sessione_della_riga::scrivi(std::string testo)
 
 void sessione_della_riga::cursore(bool a_blocco)
 {
-    if (!come_.simile_a_xterm || a_blocco == cursore_a_blocco_)
+    if (!come_.simile_a_xterm)
+        return;
+    if (a_blocco && forma_ == forma::da_chiedere) {
+        forma_ = forma::chiesta;
+        fine_della_domanda_ = ora_ + attesa_della_risposta;
+        da_fare_.push_back({al_terminale::cosa::chiedi_la_forma_del_cursore});
+    }
+    if (forma_ != forma::nota || a_blocco == cursore_a_blocco_)
         return;
     cursore_a_blocco_ = a_blocco;
-    da_fare_.push_back({a_blocco ? al_terminale::cosa::cursore_a_blocco : al_terminale::cosa::cursore_come_di_norma});
+    if (a_blocco)
+        da_fare_.push_back({al_terminale::cosa::cursore_a_blocco, forma_dell_utente_});
+    else
+        da_fare_.push_back({al_terminale::cosa::cursore_come_di_norma});
+}
+
+// The terminal's answer to DECRQSS for DECSCUSR: "1$r", the shape's number
+// and " q"; "0$r" where it does not know. Only the answer asked for counts.
+void sessione_della_riga::prendi_nota_della_forma(std::string_view risposta)
+{
+    if (forma_ != forma::chiesta)
+        return;
+    forma_ = forma::ignota;
+    constexpr std::string_view prima = "1$r";
+    constexpr std::string_view dopo = " q";
+    if (!risposta.starts_with(prima) || !risposta.ends_with(dopo))
+        return;
+    const std::string_view numero = risposta.substr(prima.size(), risposta.size() - prima.size() - dopo.size());
+    const bool cifre = !numero.empty() && numero.size() <= 2
+                       && std::ranges::all_of(numero, [](char c) { return c >= '0' && c <= '9'; });
+    if (!cifre)
+        return;
+    forma_ = forma::nota;
+    forma_dell_utente_ = sequenze::forma_del_cursore(numero);
 }
 
 void sessione_della_riga::schermo(bool alternativo)

@@ -25,7 +25,10 @@
 // change of width the terminal is asked where the cursor is now (ESC [6n):
 // its answer tells which way the terminal took the change (see
 // vista_della_riga.hpp). Until the last answer asked for comes, for a
-// moment at most, the line is not drawn.
+// moment at most, the line is not drawn. Before the cursor first becomes a
+// block, the terminal is asked for the shape the user has (DECRQSS), so
+// that exactly that shape is put back; where it does not answer in time,
+// the cursor's shape is never changed.
 
 struct dimensioni_del_terminale {
     int colonne = 80;
@@ -35,12 +38,14 @@ struct dimensioni_del_terminale {
 // One thing to do at the terminal.
 struct al_terminale {
     enum class cosa {
-        scrivi,                // write the text
-        chiedi_la_posizione,   // ask where the cursor is (its answer comes as comando::nota_la_posizione)
-        cursore_a_blocco,      // the cursor a block, while typing overwrites
-        cursore_come_di_norma, // the cursor's shape given back
-        schermo_alternativo,   // the alternate screen entered
-        schermo_principale,    // the main screen given back as it was
+        scrivi,                      // write the text
+        chiedi_la_posizione,         // ask where the cursor is (the answer comes as comando::nota_la_posizione)
+        chiedi_la_forma_del_cursore, // ask for the cursor's shape (comando::nota_la_forma_del_cursore)
+        cursore_a_blocco,            // the cursor a block; the text puts the user's shape back
+        cursore_come_di_norma,       // the user's shape given back
+        schermo_alternativo,         // the alternate screen entered
+        schermo_principale,          // the main screen given back as it was
+        ridisegna_lo_schermo,        // the screen cleared, and the rows above the cursor's written again
     };
     cosa fare = cosa::scrivi;
     std::string testo = {};
@@ -107,6 +112,12 @@ public:
     stato a_che_punto() const { return stato_; }
     const std::string& riga_entrata() const { return entrata_; }
 
+    // What to write, once the terminal is put back as it was found, if the
+    // program is ended now (Ctrl-C): the line as it was typed, whole, and
+    // a line break, so that what comes next starts a line of its own.
+    // Nothing once the line has ended.
+    std::string congedo() const;
+
     // What the session holds, for the tests' and the fuzzer's rules: the
     // line being typed (or the last one), how it stands on the screen, the
     // lines entered, and whether the line waits for the terminal's answers
@@ -126,7 +137,9 @@ private:
     void senza_risposta();
     void scrivi(std::string testo);
     void cursore(bool a_blocco);
+    void prendi_nota_della_forma(std::string_view risposta);
     void schermo(bool alternativo);
+    void ridisegna_tutto();
 
     impostazioni come_;
     storia_delle_righe storia_;                      // the lines entered in this run, kept nowhere else
@@ -140,6 +153,13 @@ private:
     int larghezza_minima_ = 0;                       // the narrowest since the line was last laid out
     int risposte_attese_ = 0;                        // answers asked for that have not come yet
     istante fine_dell_attesa_{};                     // when the last one asked for is given up
+    // What is known of the shape the user had the cursor in: not yet asked
+    // for, asked for (until fine_della_domanda_), known (and put back by
+    // forma_dell_utente_), or not to be known (the cursor is never changed).
+    enum class forma { da_chiedere, chiesta, nota, ignota };
+    forma forma_ = forma::da_chiedere;
+    istante fine_della_domanda_{};
+    std::string forma_dell_utente_;                  // DECSCUSR with the shape the terminal answered
     bool cursore_a_blocco_ = false;                  // the cursor is a block
     bool schermo_alternativo_ = false;               // the alternate screen is shown
     std::vector<al_terminale> da_fare_;              // what to do at the terminal, not yet asked for

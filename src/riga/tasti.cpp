@@ -229,6 +229,7 @@ void lettore_di_tasti::nulla_di_piu()
     if (esc_e_lettera)
         premi_carattere(stato_ == stato::csi ? "[" : "O");
     stato_ = stato::libero;
+    scarta_ = false;
 }
 
 void lettore_di_tasti::passo(unsigned char byte)
@@ -242,6 +243,8 @@ void lettore_di_tasti::passo(unsigned char byte)
     case stato::csi_linux: in_sequenza(byte); return;
     case stato::ss3: in_ss3(byte); return;
     case stato::carattere: in_carattere(byte); return;
+    case stato::dcs:
+    case stato::dcs_esc: in_dcs(byte); return;
     }
 }
 
@@ -285,31 +288,62 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
         inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, false);
         return;
     }
-    if (stessa_lettura) {
-        switch (byte) {
-        case 'b':
-            stato_ = stato::libero;
-            premi(comando::parola_prima);
-            return;
-        case 'f':
-            stato_ = stato::libero;
-            premi(comando::fine_della_parola);
-            return;
-        case 'd':
-            stato_ = stato::libero;
-            premi(comando::cancella_parola_dopo);
-            return;
-        case del:
-        case ctrl('H'):
-            stato_ = stato::libero;
-            premi(comando::cancella_parola_prima);
-            return;
-        case esc: stato_ = stato::esc_esc; return;
-        default: break;
+    if (!stessa_lettura) {
+        premi(comando::esc);
+        da_libero(byte);
+        return;
+    }
+    stato_ = stato::libero;
+    switch (byte) {
+    case 'b':
+    case 'B': premi(comando::parola_prima); return;
+    case 'f':
+    case 'F': premi(comando::fine_della_parola); return;
+    case 'd':
+    case 'D': premi(comando::cancella_parola_dopo); return;
+    case del:
+    case ctrl('H'): premi(comando::cancella_parola_prima); return;
+    case esc: stato_ = stato::esc_esc; return;
+    case 'P':
+        stato_ = stato::dcs;
+        sequenza_.clear();
+        return;
+    default: break;
+    }
+    // An Alt chord the editor does not know: its character, of however
+    // many bytes, is dropped.
+    if (byte >= 0x80 && come_.caratteri == codifica::utf8) {
+        if (byte_attesi_ = byte_del_carattere(byte); byte_attesi_ != 0) {
+            stato_ = stato::carattere;
+            sequenza_.assign(1, static_cast<char>(byte));
+            scarta_ = true;
         }
     }
-    premi(comando::esc);
-    da_libero(byte);
+}
+
+// The answer to a question, DCS: its string up to ESC \ (or BEL), at most
+// a few dozen bytes. The only question the editor asks is DECRQSS's, for
+// the cursor's shape, whose answer begins with 0 or 1 and "$r".
+void lettore_di_tasti::in_dcs(unsigned char byte)
+{
+    constexpr std::size_t risposta_massima = 32;
+    if (stato_ == stato::dcs_esc || byte == 0x07) {
+        stato_ = stato::libero;
+        if (byte != '\\' && byte != 0x07) {
+            stato_ = stato::esc; // that ESC begins something else
+            dopo_esc(byte);
+        } else if (sequenza_.starts_with("1$r") || sequenza_.starts_with("0$r")) {
+            premi(comando::nota_la_forma_del_cursore, sequenza_);
+        }
+        return;
+    }
+    if (byte == esc) {
+        stato_ = stato::dcs_esc;
+        return;
+    }
+    sequenza_.push_back(static_cast<char>(byte));
+    if (sequenza_.size() > risposta_massima)
+        stato_ = stato::libero; // no answer of the editor's: dropped
 }
 
 void lettore_di_tasti::dopo_esc_esc(unsigned char byte)
@@ -413,6 +447,7 @@ void lettore_di_tasti::in_carattere(unsigned char byte)
 {
     if (!di_continuazione(byte)) {
         stato_ = stato::libero; // a character cut short: dropped
+        scarta_ = false;
         da_libero(byte);
         return;
     }
@@ -420,6 +455,7 @@ void lettore_di_tasti::in_carattere(unsigned char byte)
     if (sequenza_.size() < byte_attesi_)
         return;
     stato_ = stato::libero;
-    if (const carattere c = primo_carattere(sequenza_); c.valido && !di_controllo(c.codice))
+    if (const carattere c = primo_carattere(sequenza_); c.valido && !di_controllo(c.codice) && !scarta_)
         premi_carattere(sequenza_);
+    scarta_ = false;
 }

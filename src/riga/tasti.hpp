@@ -54,6 +54,7 @@ enum class comando {
     interrompi,               // Ctrl-G: gives back the line as it was before a search
     annulla,                  // Ctrl-_: undoes the last change
     nota_la_posizione,        // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    nota_la_forma_del_cursore, // no key: the terminal's answer to DECRQSS for the cursor's shape, "1$r2 q" in testo
 };
 
 struct pressione {
@@ -72,11 +73,16 @@ struct pressione {
 // ESC alone is the Esc key, and ESC begins the other keys too; the reads
 // tell them apart. ESC followed by `[` or `O`, in the same read or in a
 // later one within the wait for a key's rest, begins an escape sequence (a
-// slow link may split one). ESC followed in the same read by `b`, `f`, `d`,
-// DEL or Ctrl-H is Alt and that key, and by a second ESC and then `[` or `O`
-// it is Alt and the key of that sequence (as rxvt sends Alt-F7). ESC
-// followed by anything else, in the same read or later, or by nothing
-// within the wait, is Esc, and what follows is then taken as itself.
+// slow link may split one). ESC followed in the same read by `b`, `f`, `d`
+// (in either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and
+// that key, and by a second ESC and then `[` or `O` it is Alt and the key
+// of that sequence (as rxvt sends Alt-F7). ESC `P` in the same read begins
+// the terminal's answer to a question (DCS, up to its ESC \). ESC followed
+// in the same read by anything else is an Alt chord the editor does not
+// know: nothing at all, the character it came with included, so that it
+// never costs the line. ESC with nothing after it in the same read is Esc
+// once nothing more has come within the wait, and Esc and then the key
+// typed next when that comes in a later read.
 class lettore_di_tasti {
 public:
     struct impostazioni {
@@ -107,7 +113,7 @@ public:
     void nulla_di_piu();
 
 private:
-    enum class stato { libero, esc, esc_prima_della_lettura, esc_esc, csi, csi_linux, ss3, carattere };
+    enum class stato { libero, esc, esc_prima_della_lettura, esc_esc, csi, csi_linux, ss3, carattere, dcs, dcs_esc };
 
     void passo(unsigned char byte);
     void da_libero(unsigned char byte);
@@ -116,6 +122,7 @@ private:
     void in_sequenza(unsigned char byte);
     void in_ss3(unsigned char byte);
     void in_carattere(unsigned char byte);
+    void in_dcs(unsigned char byte);
     void inizia_sequenza(stato quale, bool con_alt);
     void fine_csi(unsigned char ultimo);
     void premi(comando quale, std::string testo = {});
@@ -123,8 +130,9 @@ private:
 
     impostazioni come_;
     stato stato_ = stato::libero;
-    std::string sequenza_; // the parameters of an escape sequence, or a character's bytes
-    std::size_t byte_attesi_ = 0;
-    bool con_alt_ = false; // the sequence came after an ESC of Alt
+    std::string sequenza_;        // the parameters of an escape sequence, a character's bytes, or a DCS string
+    std::size_t byte_attesi_ = 0; // a character's bytes in all
+    bool scarta_ = false;         // the character came with an Alt the editor does not know: it is dropped
+    bool con_alt_ = false;        // the sequence came after an ESC of Alt
     std::deque<pressione> pronti_;
 };

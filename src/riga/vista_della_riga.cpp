@@ -52,10 +52,8 @@ void vista_della_riga::disponi(int colonne_del_terminale)
     larghezza_ = std::max(1, colonne_del_terminale);
     righe_della_richiesta_ = 0;
     scritte_nell_ultima_ = 0;
-    ultima_riga_ = 0;
     int colonna = 0;
     for (std::size_t i = 0; i < richiesta_.size();) {
-        const std::size_t inizio = i;
         const carattere c = caratteri_ == codifica::utf8
                                 ? primo_carattere(std::string_view(richiesta_).substr(i))
                                 : carattere{1, static_cast<unsigned char>(richiesta_[i]), true};
@@ -72,7 +70,6 @@ void vista_della_riga::disponi(int colonne_del_terminale)
             ++righe_della_richiesta_;
             colonna = 0;
             scritte_nell_ultima_ = 0;
-            ultima_riga_ = inizio;
         }
         colonna += larga;
         scritte_nell_ultima_ = colonna;
@@ -161,7 +158,7 @@ std::string vista_della_riga::aggiorna(const riga_in_modifica& riga)
     return disegna_la_riga();
 }
 
-std::string vista_della_riga::concludi(const riga_in_modifica& riga)
+std::string vista_della_riga::concludi(const riga_in_modifica& riga) const
 {
     std::string disegno;
     alla_colonna(disegno, inizio_);
@@ -171,17 +168,7 @@ std::string vista_della_riga::concludi(const riga_in_modifica& riga)
     return disegno;
 }
 
-std::string vista_della_riga::ridisegna(const riga_in_modifica& riga)
-{
-    std::string disegno = "\r";
-    disegno.append(cancella_il_resto_della_riga);
-    if (!riga_propria_)
-        disegno.append(richiesta_.substr(ultima_riga_));
-    scorri(riga.da_mostrare());
-    return disegno.append(disegna_la_riga());
-}
-
-std::string vista_della_riga::dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale)
+std::string vista_della_riga::riscrivi(const riga_in_modifica& riga, int colonne_del_terminale)
 {
     std::string disegno = "\r";
     disegno.append(cancella_il_resto_dello_schermo).append(richiesta_);

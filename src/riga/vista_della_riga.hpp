@@ -33,14 +33,13 @@ public:
     // The row drawn again for what the line shows now; nothing when that
     // is what the row shows already.
     std::string aggiorna(const riga_in_modifica& riga);
-    // On Enter: the whole line, unscrolled, then a line break.
-    std::string concludi(const riga_in_modifica& riga);
-    // Ctrl-L: the row drawn again from its start, with what the prompt
-    // shows on it, for a row that something else wrote over.
-    std::string ridisegna(const riga_in_modifica& riga);
-    // The prompt and the line drawn again where the cursor is now, on a
-    // row the shell left empty after the job was stopped and resumed.
-    std::string dopo_una_sospensione(const riga_in_modifica& riga, int colonne_del_terminale);
+    // On Enter, or when the program ends before it: the whole line,
+    // unscrolled, then a line break.
+    std::string concludi(const riga_in_modifica& riga) const;
+    // The prompt and the line written again from the start of the cursor's
+    // row, with nothing below them: on the row the shell left empty after
+    // the job was stopped and resumed, or below the screen drawn again.
+    std::string riscrivi(const riga_in_modifica& riga, int colonne_del_terminale);
 
     // How terminals take a change of width, for the prompt's and the
     // line's rows, with the cursor on the line:
@@ -97,7 +96,6 @@ private:
     int larghezza_ = 0;
     int righe_della_richiesta_ = 0;    // rows the prompt fills above the one it ends on
     int scritte_nell_ultima_ = 0;      // the columns up to the prompt's last written cell, on its last row
-    std::size_t ultima_riga_ = 0;      // the byte of the prompt where its last row starts
     int inizio_ = 0;                   // the column where the line starts
     bool riga_propria_ = false;        // the line starts on the row below the prompt
     std::size_t primo_ = 0;            // the first byte of what is shown
