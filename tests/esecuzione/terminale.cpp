@@ -130,7 +130,8 @@ in_terminale::~in_terminale()
         ::waitpid(pid_, nullptr, 0);
     }
     ::close(padrone_);
-    ::close(schiavo_);
+    if (schiavo_ >= 0)
+        ::close(schiavo_);
 }
 
 bool in_terminale::leggi_un_pezzo()
@@ -254,21 +255,41 @@ int in_terminale::fine()
     // Read as it comes, lest the program stop when the terminal's buffer is full.
     leggi_finche([&] { return ::waitpid(pid_, &stato, WNOHANG) != 0; },
                  [&] { return "the program did not end; the terminal showed: " + letto_; });
-    leggi_ancora(); // what it wrote last, just before it ended
     pid_ = -1;
+    // The program gone, the test's descriptor is the terminal's last open
+    // one: closed, the terminal hands over what the program wrote last, then
+    // says there is no more (EIO). Settings are still read through the other end.
+    non_letti_alla_fine_ = byte_non_letti();
+    ::close(schiavo_);
+    schiavo_ = -1;
+    if (padrone_ >= 0) {
+        bool finito = false;
+        pollfd pronto{padrone_, POLLIN, 0};
+        attendi_finche(
+            [&] {
+                if (pronto.revents)
+                    finito = !leggi_un_pezzo();
+                return finito;
+            },
+            [&] { return "the terminal stayed open after the program ended; it showed: " + letto_; }, {&pronto, 1});
+    }
     return WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
 }
 
 termios in_terminale::impostazioni() const
 {
     termios attuali{};
-    if (::tcgetattr(schiavo_, &attuali) != 0)
+    // Either end gives the terminal's settings (on Linux): the test's own
+    // end may be closed already.
+    if (::tcgetattr(schiavo_ >= 0 ? schiavo_ : padrone_, &attuali) != 0)
         errore_di_sistema("tcgetattr");
     return attuali;
 }
 
 int in_terminale::byte_non_letti() const
 {
+    if (schiavo_ < 0)
+        return non_letti_alla_fine_;
     int quanti = 0;
     ::ioctl(schiavo_, FIONREAD, &quanti);
     return quanti;

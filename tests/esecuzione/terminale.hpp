@@ -58,7 +58,8 @@ public:
     std::string leggi_fino_a(std::string_view fine);
     // Everything the program has shown so far, read until the text is in it.
     std::string leggi_finche_mostra(std::string_view testo);
-    // Whatever arrives within a short while, without waiting for anything.
+    // Whatever arrives within a short while, without waiting for anything:
+    // a moment's grace for what should not come.
     std::string leggi_ancora();
     // Everything read from the terminal so far.
     const std::string& mostrato() const { return letto_; }
@@ -76,7 +77,8 @@ public:
     // Closes the terminal's other end, as when its window is closed.
     void riattacca();
     bool ancora_in_corso();
-    // The exit status, or 128 + the signal that ended it.
+    // Waits for the program to end, reads all it showed; the exit status,
+    // or 128 + the signal that ended it.
     int fine();
 
     // The terminal's settings now, and as they were before the program started.
@@ -84,7 +86,8 @@ public:
     const termios& impostazioni_iniziali() const { return iniziali_; }
     // What the program has open as the descriptor, if anything.
     std::optional<std::string> descrittore(int numero) const;
-    int byte_non_letti() const; // typed at the terminal and never read
+    // Typed at the terminal and never read: once the program has ended, as it left them.
+    int byte_non_letti() const;
 
 private:
     pid_t lavoro() const;  // the program's own process
@@ -92,7 +95,8 @@ private:
     // Reads what the program shows as it comes, until `fatto` says so.
     void leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega);
     int padrone_ = -1;
-    int schiavo_ = -1;
+    int schiavo_ = -1; // the test's own, closed once the program has ended
+    int non_letti_alla_fine_ = 0;
     pid_t pid_ = -1;
     termios iniziali_{};
     std::string letto_;
