@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -214,6 +215,15 @@ processo::processo(const avvio& come)
     tubo(out);
     tubo(err);
     std::vector<std::string> argomenti = comando_del_programma(come.argomenti);
+    if (come.misura_la_memoria && memoria_misurabile()) {
+        std::string modello = (std::filesystem::temp_directory_path() / "nominativi-picco-XXXXXX").string();
+        const int file = ::mkstemp(modello.data());
+        if (file < 0)
+            errore_di_sistema("mkstemp");
+        ::close(file);
+        file_del_picco_ = modello;
+        argomenti.insert(argomenti.begin(), {NOMINATIVI_PICCO_DI_MEMORIA, file_del_picco_});
+    }
     auto argv = puntatori(argomenti);
     std::vector<std::string> ambiente = come.ambiente.value_or(std::vector<std::string>{});
     // Wine's own settings (its prefix, its quiet) hold whatever the program is given.
@@ -270,6 +280,8 @@ processo::~processo()
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
+    if (!file_del_picco_.empty())
+        std::filesystem::remove(file_del_picco_);
 }
 
 void processo::immetti(std::string_view testo)
@@ -340,13 +352,16 @@ esito processo::fine(std::string_view resto, std::optional<std::size_t> massimo_
     chiudi(ingresso_);
     esito finito{come_trascrizione(std::move(letto_)), errori_del_programma(errori_)};
     int stato = 0;
-    rusage uso{};
-    attendi_finche([&] { return ::wait4(pid_, &stato, WNOHANG, &uso) != 0; },
+    attendi_finche([&] { return ::waitpid(pid_, &stato, WNOHANG) != 0; },
                    [] { return std::string("the program did not end in time"); });
     pid_ = -1;
     finito.stato = WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
     finito.per_un_segnale = WIFSIGNALED(stato);
-    finito.picco_kb = uso.ru_maxrss;
+    if (!file_del_picco_.empty()) {
+        std::ifstream picco(file_del_picco_);
+        if (!(picco >> finito.picco_kb))
+            throw std::runtime_error("picco_di_memoria gave no peak");
+    }
     return finito;
 }
 

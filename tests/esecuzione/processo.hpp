@@ -34,6 +34,10 @@ struct avvio {
     std::vector<int> segnali_ignorati = {};
     // ...and with these blocked in the signal mask it inherits.
     std::vector<int> segnali_bloccati = {};
+    // The program's own peak memory measured, in esito::picco_kb, where
+    // memoria_misurabile(): it is then started by a small process of its
+    // own (picco_di_memoria), not forked from the test's.
+    bool misura_la_memoria = false;
 };
 
 struct esito {
@@ -41,7 +45,7 @@ struct esito {
     std::string errore;
     int stato = -1;              // the exit status, or 128 + the signal that ended it
     bool per_un_segnale = false; // ended by a signal, not by exit() with a number
-    long picco_kb = 0;           // peak resident memory
+    long picco_kb = 0;           // peak resident memory, when avvio::misura_la_memoria
 };
 
 class processo {
@@ -69,6 +73,7 @@ private:
     int errore_ = -1;
     std::string letto_;
     std::string errori_;
+    std::string file_del_picco_; // where picco_di_memoria writes it, when measured
 };
 
 // The whole run in one go.

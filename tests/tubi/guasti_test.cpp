@@ -83,7 +83,9 @@ class broken_pipe : public testing::TestWithParam<lettore_che_se_ne_va> {};
 TEST_P(broken_pipe, ends_the_program_at_once_and_quietly)
 {
     const auto& caso = GetParam();
-    processo p(caso.come);
+    avvio come = caso.come;
+    come.misura_la_memoria = true;
+    processo p(come);
     const auto risultato = p.fine(due_miliardi, caso.letti);
     EXPECT_EQ(risultato.stato, 128 + SIGPIPE);
     // On POSIX it dies of SIGPIPE itself, which a parent that asks how its

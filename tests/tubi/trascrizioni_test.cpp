@@ -142,7 +142,7 @@ TEST(pipes, arguments_and_environment_change_nothing)
 // Every person of a large count is listed, yet memory follows what was typed.
 TEST(pipes, a_large_count_with_little_input_lists_everyone_in_little_memory)
 {
-    const auto risultato = esegui("300000\nAda Lovelace matematica\n");
+    const auto risultato = esegui("300000\nAda Lovelace matematica\n", {.misura_la_memoria = true});
     persone elencate(300'000);
     elencate.front() = {"Ada", "Lovelace", "matematica"};
     EXPECT_EQ(risultato.stato, 1);
