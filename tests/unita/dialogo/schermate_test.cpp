@@ -95,7 +95,8 @@ TEST_P(the_entry_screen, asks_for_every_person_and_keeps_three_words_each)
 
 std::string parola_lunga()
 {
-    return std::string(100'000, 'z');
+    std::string parola(100'000, 'z');
+    return parola;
 }
 const std::string parola_strana = "\xff\x01\x7f\xc3"; // no white space in the C locale
 
