@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console_double.hpp"
 #include "dialogo.hpp"
+#include "doppio_della_console.hpp"
 #include "regole.hpp"
 #include "sessione.hpp"
 

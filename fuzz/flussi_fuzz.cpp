@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "console_double.hpp"
 #include "dialogo.hpp"
+#include "doppio_della_console.hpp"
 #include "flussi.hpp"
 #include "flussi_sistema.hpp"
 #include "regole.hpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <ostream>
+#include <type_traits>
+#include <utility>
+
+// The rows of a table of cases (a parameterised test) derive from riga: its
+// name then names each test, with testing::PrintToStringParamName(), and a
+// failure message shows it instead of the row's bytes.
+namespace tabella {
+
+struct riga {
+    const char* nome;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const riga& r)
+{
+    return os << r.nome;
+}
+
+// A row's input or expectation that is large: GoogleTest builds every
+// table before the first test of the program starts, and copies each row
+// several times, in every process that ctest starts for one test. Such a
+// row says how to make the value instead, and the test makes it, with ().
+// A row with a small value gives the value itself.
+template <typename T> class da_fare {
+public:
+    template <typename U>
+    requires std::convertible_to<U, T> da_fare(U valore) : fai_([fatto = T(std::move(valore))] { return fatto; }) {}
+
+    template <typename F>
+    requires(std::is_invocable_r_v<T, F> && !std::convertible_to<F, T>) da_fare(F fai) : fai_(std::move(fai)) {}
+
+    T operator()() const { return fai_(); }
+
+private:
+    std::function<T()> fai_;
+};
+
+} // namespace tabella

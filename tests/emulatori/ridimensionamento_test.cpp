@@ -1,0 +1,324 @@
+// The window resized while an answer is typed, as a user drags its edge, in
+// the terminals that take a resize each their own way: tmux and GNU screen
+// rewrap their rows (screen keeps the mark of a row it wrapped even once
+// the row is erased, and keeps the cursor on its row of the screen, pushing
+// the rows above it up), xterm keeps them. Whatever the steps, the program
+// writes over no row but the prompt's and the line's, on the screen or in
+// the scrollback, and ends with the prompt and the line whole on one row
+// (the line on a row of its own where the prompt leaves too little room).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "comandi.hpp"
+#include "emulatore.hpp"
+#include "in_xterm.hpp"
+#include "processo.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
+
+namespace {
+
+enum class terminale { tmux, screen, xterm };
+
+// The prompt's columns: the tab's eight and "nome : ".
+constexpr int dopo_il_nome = 15;
+// Less room than this after the prompt, and the line gets a row of its own.
+constexpr int spazio_minimo = 8;
+
+bool installato(const std::string& programma)
+{
+    return comando("command -v " + programma).stato == 0;
+}
+
+// The window, in tmux, in GNU screen inside tmux, or in xterm: what it
+// shows, from the oldest row of its scrollback, and the keys typed in it.
+class la_finestra {
+public:
+    explicit la_finestra(terminale quale)
+        : quale_(quale), nome_("nominativi-" + std::to_string(::getpid()) + "-" + std::to_string(aperte_++))
+    {
+        if (quale == terminale::xterm)
+            xterm_.emplace();
+        else if (quale == terminale::screen)
+            tmux_.emplace(nella_finestra{.dentro_di = {"screen", "-h", "2000", "-c", "/dev/null", "-S", nome_}});
+        else
+            tmux_.emplace();
+    }
+    ~la_finestra()
+    {
+        if (quale_ == terminale::screen)
+            comando("screen -S " + tra_apici(nome_) + " -X quit");
+    }
+    la_finestra(const la_finestra&) = delete;
+    la_finestra& operator=(const la_finestra&) = delete;
+
+    std::vector<std::string> schermo() const { return xterm_ ? xterm_->schermo() : tmux_->schermo(); }
+
+    std::vector<std::string> storia_e_schermo() const
+    {
+        if (xterm_)
+            return xterm_->schermo_e_storia();
+        if (quale_ == terminale::tmux)
+            return tmux_->schermo_e_storia();
+        // screen takes the command and answers at once, and writes the copy
+        // after: a second copy, begun once the first is written, says when.
+        const auto copia = std::filesystem::temp_directory_path() / (nome_ + ".copia");
+        const auto fatta = std::filesystem::temp_directory_path() / (nome_ + ".fatta");
+        const auto fatto =
+            comando("screen -S " + tra_apici(nome_) + " -X eval " + tra_apici("hardcopy -h " + copia.string()) + " "
+                    + tra_apici("hardcopy " + fatta.string()));
+        if (fatto.stato != 0)
+            throw std::runtime_error("screen's hardcopy failed: " + fatto.testo);
+        attendi_finche([&] { return std::filesystem::exists(fatta); }, [] { return "screen wrote no copy"; }, {},
+                       std::chrono::milliseconds(20));
+        std::filesystem::remove(fatta);
+        std::vector<std::string> righe;
+        std::istringstream testo(contenuto(copia));
+        for (std::string riga; std::getline(testo, riga);)
+            righe.push_back(riga);
+        std::filesystem::remove(copia);
+        return righe;
+    }
+
+    // Returns the screen once it is as asked; fails after a while rather than hang.
+    std::vector<std::string> attendi_che(const std::function<bool(const std::vector<std::string>&)>& va_bene,
+                                         const std::string& cosa) const
+    {
+        if (tmux_)
+            return tmux_->attendi_che(va_bene, cosa);
+        std::vector<std::string> mostrato;
+        attendi_finche(
+            [&] {
+                mostrato = xterm_->schermo();
+                return va_bene(mostrato);
+            },
+            [&] { return "xterm never showed " + cosa + "; it showed:\n" + come_testo(mostrato); }, {},
+            std::chrono::milliseconds(50));
+        return mostrato;
+    }
+
+    void attendi(const std::string& testo) const
+    {
+        attendi_che(
+            [&](const auto& mostrato) {
+                return std::any_of(mostrato.begin(), mostrato.end(),
+                                   [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
+            },
+            testo);
+    }
+
+    void batti(const std::string& testo) const
+    {
+        if (xterm_)
+            xterm_->batti(testo);
+        else
+            tmux_->batti(testo);
+    }
+
+    void invio() const
+    {
+        if (xterm_)
+            xterm_->premi_invio();
+        else
+            tmux_->premi({"Enter"});
+    }
+
+    void ridimensiona(int colonne) const
+    {
+        if (xterm_)
+            xterm_->ridimensiona(colonne);
+        else
+            tmux_->ridimensiona(colonne);
+    }
+
+private:
+    static inline int aperte_ = 0;
+    terminale quale_;
+    std::string nome_;
+    std::optional<in_una_finestra> tmux_;
+    std::optional<in_xterm> xterm_;
+};
+
+// What a terminal shows of the first name's prompt with the answer typed
+// after it, the cursor at its end, on a window this wide: the prompt's row,
+// then the line's where it has one of its own.
+std::vector<std::string> righe_del_nome(const std::string& risposta, int colonne)
+{
+    const bool riga_propria = colonne - 1 - dopo_il_nome < spazio_minimo;
+    const std::size_t spazio = riga_propria ? colonne - 2 : colonne - 2 - dopo_il_nome;
+    const std::string mostrata = risposta.substr(risposta.size() - std::min(risposta.size(), spazio));
+    if (riga_propria)
+        return {in_una_riga(testi::richiesta_nome), mostrata};
+    return {in_una_riga(std::string(testi::richiesta_nome) + mostrata)};
+}
+
+// Where the prompt's row is: the last that holds it.
+std::size_t riga_della_richiesta(const std::vector<std::string>& righe)
+{
+    const std::string richiesta = in_una_riga(testi::richiesta_nome);
+    for (std::size_t i = righe.size(); i > 0; --i)
+        if (righe[i - 1].starts_with(richiesta))
+            return i - 1;
+    return righe.size();
+}
+
+// The rows above the prompt's, as one text without blanks, so that a row
+// the terminal rewrapped into two, or two into one, reads as it did.
+std::string sopra_la_richiesta(const std::vector<std::string>& righe)
+{
+    std::string testo;
+    for (std::size_t i = 0; i < riga_della_richiesta(righe); ++i)
+        std::copy_if(righe[i].begin(), righe[i].end(), std::back_inserter(testo),
+                     [](unsigned char c) { return std::isspace(c) == 0; });
+    return testo;
+}
+
+// The rows from the prompt's on that are not blank.
+std::vector<std::string> dalla_richiesta(const std::vector<std::string>& righe)
+{
+    std::vector<std::string> scritte;
+    for (std::size_t i = riga_della_richiesta(righe); i < righe.size(); ++i)
+        if (righe[i].find_first_not_of(' ') != std::string::npos)
+            scritte.push_back(righe[i]);
+    return scritte;
+}
+
+// Whether the rows above the prompt's are those before, in the same places,
+// each as it was or cut, to no fewer columns than these.
+bool righe_tagliate(const std::vector<std::string>& prima, const std::vector<std::string>& dopo, int colonne)
+{
+    const std::size_t quante = riga_della_richiesta(prima);
+    if (quante != riga_della_richiesta(dopo))
+        return false;
+    for (std::size_t i = 0; i < quante; ++i) {
+        const std::string tagliata = prima[i].substr(0, colonne);
+        const std::size_t almeno = tagliata.find_last_not_of(' ') + 1;
+        if (!prima[i].starts_with(dopo[i]) || dopo[i].size() < almeno)
+            return false;
+    }
+    return true;
+}
+
+std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
+{
+    const std::string richiesta = in_una_riga(testi::richiesta_nome);
+    return std::count_if(righe.begin(), righe.end(), [&](const std::string& r) { return r.starts_with(richiesta); });
+}
+
+// The answer typed and the widths the window is made, one after the
+// other, from 80 columns; in each terminal.
+struct ridimensionamenti : tabella::riga {
+    std::string risposta;
+    std::vector<int> larghezze;
+};
+
+struct terminale_di_prova : tabella::riga {
+    terminale dove;
+};
+
+class resized_while_typing : public testing::TestWithParam<std::tuple<terminale_di_prova, ridimensionamenti>> {};
+
+TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_line_whole)
+{
+    const terminale dove = std::get<0>(GetParam()).dove;
+    const auto& caso = std::get<1>(GetParam());
+    if (dove == terminale::screen && !installato("screen"))
+        GTEST_SKIP() << "GNU screen is not installed (scripts/test installs it)";
+    if (dove == terminale::xterm && !in_xterm::installato())
+        GTEST_SKIP() << "xterm, Xvfb or xdotool is not installed (scripts/test installs them)";
+    if (programma_windows())
+        GTEST_SKIP() << "Windows' console draws the line it edits itself";
+    const la_finestra finestra(dove);
+    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.batti("2");
+    finestra.invio();
+    finestra.attendi(in_una_riga(testi::richiesta_nome));
+    finestra.batti(caso.risposta);
+    finestra.attendi(righe_del_nome(caso.risposta, 80).front());
+    auto prima = finestra.storia_e_schermo();
+
+    // Each step drawn before the next, as it is on a slow drag.
+    for (const int colonne : caso.larghezze) {
+        finestra.ridimensiona(colonne);
+        const auto attese = righe_del_nome(caso.risposta, colonne);
+        finestra.attendi_che(
+            [&](const auto& schermo) { return dalla_richiesta(schermo) == attese; },
+            "the prompt and the line at " + std::to_string(colonne) + " columns:\n" + come_testo(attese));
+    }
+
+    const auto dopo = finestra.storia_e_schermo();
+    if (dove == terminale::xterm) {
+        // xterm keeps its rows where they were, each cut at the least to
+        // the narrowest width it was shown at.
+        const int piu_stretta = *std::min_element(caso.larghezze.begin(), caso.larghezze.end());
+        EXPECT_TRUE(righe_tagliate(prima, dopo, piu_stretta)) << "before:\n"
+                                                              << come_testo(prima) << "after:\n"
+                                                              << come_testo(dopo);
+    } else {
+        // The terminal may drop the oldest rows of its scrollback as it
+        // rewraps them; of the rest, none is changed.
+        const std::string sopra_prima = sopra_la_richiesta(prima);
+        const std::string sopra_dopo = sopra_la_richiesta(dopo);
+        EXPECT_TRUE(sopra_prima.ends_with(sopra_dopo) && sopra_dopo.ends_with(sopra_la_richiesta(finestra.schermo())))
+            << "before:\n"
+            << come_testo(prima) << "after:\n"
+            << come_testo(dopo);
+        EXPECT_TRUE(sopra_dopo.ends_with(sopra_la_richiesta({std::string(testi::da_caricare) + "1"})))
+            << come_testo(dopo);
+    }
+    EXPECT_EQ(quante_con_la_richiesta(dopo), 1) << "no copy of the prompt left behind:\n" << come_testo(dopo);
+    EXPECT_EQ(dalla_richiesta(dopo), righe_del_nome(caso.risposta, caso.larghezze.back()));
+}
+
+std::vector<int> a_passi(int da, int a, int passo)
+{
+    std::vector<int> larghezze;
+    for (int colonne = da; passo < 0 ? colonne >= a : colonne <= a; colonne += passo)
+        larghezze.push_back(colonne);
+    return larghezze;
+}
+
+const std::string corta = "abcdefghij";
+const std::string lunga = "Mario Rossi ingegnere idraulico 1234"; // 36 characters
+
+std::vector<int> stretta_e_poi_larga()
+{
+    std::vector<int> larghezze = a_passi(78, 30, -2);
+    for (const int colonne : a_passi(32, 80, 2))
+        larghezze.push_back(colonne);
+    return larghezze;
+}
+
+const std::vector<terminale_di_prova> terminali = {
+    {{"tmux"}, terminale::tmux}, {{"screen"}, terminale::screen}, {{"xterm"}, terminale::xterm}};
+
+const std::vector<ridimensionamenti> casi = {
+    // The cursor at column 25, then 25 columns: tmux leaves a wrap pending.
+    {{"cursor_at_the_new_last_column"}, corta, {25}},
+    {{"dragged_narrower_in_steps_of_two"}, lunga, a_passi(78, 30, -2)},
+    {{"narrowed_to_20_and_widened_to_80"}, corta, {20, 80}},
+    // The line on a row of its own, then back beside its prompt.
+    {{"line_on_a_row_of_its_own_and_back"}, lunga, {20, 80}},
+    {{"dragged_narrower_and_wider"}, lunga, stretta_e_poi_larga()},
+};
+
+INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,
+                         testing::Combine(testing::ValuesIn(terminali), testing::ValuesIn(casi)), [](const auto& caso) {
+                             return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
+                         });
+
+} // namespace

@@ -1,0 +1,215 @@
+// The line editor's keys of the Windows console and of readline: what each
+// does to the line and the cursor, with the earlier lines it recalls,
+// searches and lists, and what its modes show where the line is.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battitura.hpp"
+#include "byte_dei_tasti.hpp"
+#include "riga.hpp"
+#include "tabella.hpp"
+
+namespace {
+
+using namespace byte_dei_tasti;
+
+struct caso : tabella::riga {
+    std::vector<std::string> pezzi;
+    std::string testo;
+    std::size_t cursore; // in bytes
+    storia_delle_righe storia = {};
+    riga_in_modifica::esito esito = riga_in_modifica::esito::continua;
+};
+
+class windows_and_readline_keys : public testing::TestWithParam<caso> {};
+
+TEST_P(windows_and_readline_keys, give_the_line_and_cursor)
+{
+    storia_delle_righe storia = GetParam().storia;
+    riga_in_modifica riga(storia);
+    EXPECT_EQ(batti(riga, GetParam().pezzi), GetParam().esito);
+    EXPECT_EQ(riga.testo(), GetParam().testo);
+    EXPECT_EQ(riga.cursore(), GetParam().cursore);
+    EXPECT_EQ(riga.in_modo(), modo::modifica);
+}
+
+const std::string mario = "Mario Rossi idraulico";
+const storia_delle_righe tre_righe = {"2", "Mario Rossi", "idraulico"};
+
+INSTANTIATE_TEST_SUITE_P(
+    editing, windows_and_readline_keys,
+    testing::Values(
+        caso{{"esc_clears_the_line"}, {"abc" + esc}, "", 0},
+        caso{{"esc_then_a_letter_in_the_same_read"}, {"abc" + esc + "X"}, "X", 1},
+        caso{{"esc_then_a_letter_after_a_pause"}, {"abc" + esc, "X"}, "X", 1},
+        caso{{"insert_overwrites"}, {"abcd" + inizio + ins + "XY"}, "XYcd", 2},
+        caso{{"insert_twice_inserts_again"}, {"abcd" + inizio + ins + ins + "X"}, "Xabcd", 1},
+        caso{{"overwriting_at_the_end_appends"}, {"ab" + ins + "cd"}, "abcd", 4},
+        caso{{"overwriting_takes_a_whole_character"}, {"a👍🏽b" + inizio + destra + ins + "X"}, "aXb", 2},
+        caso{{"overwriting_an_accent_joins_its_letter"}, {"ae" + sinistra + ins + "\u0301"}, "a\u0301e", 3},
+        caso{{"ctrl_left_to_the_word_before"},
+             {mario + ctrl_sinistra + ctrl_sinistra + "X"},
+             "Mario XRossi idraulico",
+             7},
+        caso{{"ctrl_right_to_the_next_word"}, {mario + inizio + ctrl_destra + "X"}, "Mario XRossi idraulico", 7},
+        caso{{"ctrl_right_in_the_last_word_to_the_end"}, {mario + sinistra + ctrl_destra + "X"}, mario + "X", 22},
+        caso{{"alt_b_to_the_word_before"}, {mario + alt_b + "X"}, "Mario Rossi Xidraulico", 13},
+        caso{{"alt_f_to_the_end_of_the_word"}, {mario + inizio + alt_f + "X"}, "MarioX Rossi idraulico", 6},
+        caso{{"ctrl_b_and_ctrl_f"}, {"ac" + ctrl_b + "b" + ctrl_b + ctrl_f + ctrl_f + "d"}, "abcd", 4},
+        caso{{"ctrl_home_erases_to_the_start"}, {mario + ctrl_sinistra + ctrl_inizio}, "idraulico", 0},
+        caso{{"ctrl_end_erases_to_the_end"}, {mario + ctrl_sinistra + ctrl_fine}, "Mario Rossi ", 12},
+        caso{{"alt_d_erases_the_word_after"}, {mario + inizio + alt_d}, " Rossi idraulico", 0},
+        caso{{"ctrl_delete_erases_the_word_after"}, {mario + ctrl_sinistra + sinistra + ctrl_canc}, "Mario Rossi", 11},
+        caso{{"alt_backspace_erases_the_word_before"}, {mario + alt_indietro}, "Mario Rossi ", 12},
+        caso{{"ctrl_y_puts_back_a_word"}, {"Mario Rossi" + ctrl_w + ctrl_a + ctrl_y + " "}, "Rossi Mario ", 6},
+        caso{{"ctrl_y_puts_back_ctrl_u"},
+             {mario + ctrl_sinistra + ctrl_u + fine + " " + ctrl_y},
+             "idraulico Mario Rossi ",
+             22},
+        caso{{"ctrl_y_puts_back_ctrl_k"}, {mario + ctrl_a + ctrl_k + ctrl_y + ctrl_y}, mario + mario, 42},
+        caso{{"ctrl_y_puts_back_the_last_erased_only"}, {"ab cd" + ctrl_w + ctrl_w + ctrl_y}, "ab ", 3},
+        caso{{"ctrl_y_with_nothing_erased"}, {"ab" + ctrl_y}, "ab", 2},
+        caso{{"ctrl_t_swaps_the_characters_at_the_cursor"}, {"acbd" + sinistra + sinistra + ctrl_t}, "abcd", 3},
+        caso{{"ctrl_t_at_the_end_swaps_the_last_two"}, {"abdc" + ctrl_t}, "abcd", 4},
+        caso{{"ctrl_t_swaps_whole_characters"}, {"a👍🏽" + ctrl_t}, "👍🏽a", 9},
+        caso{{"ctrl_t_at_the_start_does_nothing"}, {"ab" + inizio + ctrl_t}, "ab", 0},
+        caso{{"ctrl_underscore_undoes_an_erasure"}, {mario + ctrl_w + ctrl_trattino_basso}, mario, 21},
+        caso{
+            {"ctrl_underscore_undoes_what_was_typed_at_once"}, {"abc" + inizio + "xy" + ctrl_trattino_basso}, "abc", 0},
+        caso{{"ctrl_underscore_step_by_step"}, {"abc" + indietro + indietro + ctrl_trattino_basso}, "ab", 2},
+        caso{{"ctrl_underscore_undoes_esc"}, {"abc" + esc, ctrl_trattino_basso}, "abc", 3},
+        caso{{"ctrl_underscore_to_the_start"},
+             {"ab" + indietro + ctrl_trattino_basso + ctrl_trattino_basso + ctrl_trattino_basso},
+             "",
+             0},
+        caso{{"page_up_the_oldest"}, {"abc" + pagina_su}, "2", 1, tre_righe},
+        caso{{"page_down_the_newest"}, {pagina_su + pagina_giu}, "idraulico", 9, tre_righe},
+        caso{{"page_keys_and_down_give_back_the_line"}, {"abc" + pagina_su + giu + giu + giu}, "abc", 3, tre_righe},
+        caso{{"f1_copies_a_character"}, {f1 + f1}, "id", 2, tre_righe},
+        caso{{"f1_from_the_cursors_column"}, {"xyz" + f1}, "xyza", 4, tre_righe},
+        caso{{"f1_past_the_last_line_does_nothing"}, {"0123456789" + f1}, "0123456789", 10, tre_righe},
+        caso{{"f3_copies_the_rest"}, {"idr" + f3}, "idraulico", 9, tre_righe},
+        caso{{"f3_overwriting"}, {"Xdra" + inizio + destra + ins + f3}, "Xdraulico", 9, tre_righe},
+        caso{{"f2_copies_up_to_a_character"}, {f2 + "l"}, "idrau", 5, tre_righe},
+        caso{{"f2_then_a_character_not_there"}, {f2 + "z"}, "", 0, tre_righe},
+        caso{{"f2_then_another_key_gives_up"}, {f2 + sinistra + "l"}, "l", 1, tre_righe},
+        caso{{"f4_erases_up_to_a_character"}, {mario + inizio + f4 + "R"}, "Rossi idraulico", 0},
+        caso{{"f4_then_a_character_not_there"}, {mario + inizio + f4 + "z"}, mario, 0},
+        caso{{"f5_is_up"}, {f5 + f5}, "Mario Rossi", 11, tre_righe},
+        caso{{"f6_on_a_line_with_text_does_nothing"}, {"ab" + f6}, "ab", 2},
+        caso{{"f8_the_newest_line_that_begins_so"}, {"Ma" + f8}, "Maria", 2, {"Mario Rossi", "Maria", "x"}},
+        caso{{"f8_again_the_next_older"}, {"Ma" + f8 + f8}, "Mario Rossi", 2, {"Mario Rossi", "Maria", "x"}},
+        caso{{"f8_round_to_the_newest"}, {"Ma" + f8 + f8 + f8}, "Maria", 2, {"Mario Rossi", "Maria", "x"}},
+        caso{{"f8_with_none_that_begins_so"}, {"Z" + f8}, "Z", 1, {"Mario Rossi", "Maria", "x"}},
+        caso{{"f7_then_enter_fetches_the_chosen_line"}, {"abc" + f7 + su + invio}, "Mario Rossi", 11, tre_righe},
+        caso{{"f7_chooses_with_page_keys"}, {f7 + pagina_su + giu + invio}, "Mario Rossi", 11, tre_righe},
+        caso{{"f7_then_esc_leaves_the_line"}, {"abc" + f7 + su + esc}, "abc", 3, tre_righe},
+        caso{{"f7_with_no_earlier_line_does_nothing"}, {"abc" + f7 + esc}, "", 0},
+        caso{{"f9_fetches_by_number"}, {"abc" + f9 + "2" + invio}, "Mario Rossi", 11, tre_righe},
+        caso{{"f9_digits_edited"}, {f9 + "13" + indietro + indietro + "3" + invio}, "idraulico", 9, tre_righe},
+        caso{{"f9_out_of_the_list"}, {"abc" + f9 + "4" + invio}, "abc", 3, tre_righe},
+        caso{{"f9_then_esc"}, {"abc" + f9 + "1" + esc}, "abc", 3, tre_righe},
+        caso{{"ctrl_r_then_enter_enters_the_line_found"},
+             {ctrl_r + "Ros" + invio},
+             "Mario Rossi",
+             6,
+             tre_righe,
+             riga_in_modifica::esito::invio},
+        caso{{"ctrl_r_again_the_next_older"}, {ctrl_r + "o" + ctrl_r + ctrl_e}, "Mario Rossi", 11, tre_righe},
+        caso{{"ctrl_r_then_a_key_edits_the_line_found"}, {ctrl_r + "dr" + ctrl_e + "X"}, "idraulicoX", 10, tre_righe},
+        caso{{"ctrl_r_then_left_from_where_it_was_found"}, {ctrl_r + "Ro" + sinistra}, "Mario Rossi", 5, tre_righe},
+        caso{{"ctrl_r_backspace_in_what_is_searched"}, {ctrl_r + "2x" + indietro + ctrl_e}, "2", 1, tre_righe},
+        caso{{"ctrl_r_then_esc_gives_back_the_line"}, {"abc" + sinistra + ctrl_r + "Ros" + esc}, "abc", 2, tre_righe},
+        caso{{"ctrl_r_then_ctrl_g_gives_back_the_line"}, {"abc" + ctrl_r + "Ros" + ctrl_g}, "abc", 3, tre_righe},
+        caso{{"ctrl_r_not_found_keeps_the_line"}, {"abc" + ctrl_r + "zzz" + ctrl_e + "d"}, "abcd", 4, tre_righe},
+        caso{{"ctrl_g_outside_a_search_does_nothing"}, {"abc" + ctrl_g}, "abc", 3},
+        caso{{"ctrl_l_asks_to_draw_again"}, {"abc" + ctrl_l}, "abc", 3, {}, riga_in_modifica::esito::ridisegna},
+        caso{{"f6_on_an_empty_line_ends_the_input"},
+             {"ab" + esc, f6},
+             "",
+             0,
+             {},
+             riga_in_modifica::esito::fine_dell_ingresso}),
+    testing::PrintToStringParamName());
+
+TEST(alt_f7, forgets_the_earlier_lines)
+{
+    storia_delle_righe storia = tre_righe;
+    riga_in_modifica riga(storia);
+    batti(riga, su + alt_f7 + su + pagina_su + f7 + f9);
+    EXPECT_TRUE(storia.empty());
+    EXPECT_EQ(riga.testo(), "idraulico");
+    EXPECT_EQ(riga.in_modo(), modo::modifica);
+}
+
+TEST(undo, keeps_no_more_than_its_last_changes)
+{
+    storia_delle_righe storia;
+    riga_in_modifica riga(storia);
+    for (int i = 0; i < 150; ++i)
+        batti(riga, "a" + ctrl_b); // each a change of its own
+    batti(riga, std::string(200, '\x1f'));
+    EXPECT_EQ(riga.testo(), std::string(50, 'a'));
+}
+
+// What stands where the line is drawn, in each mode.
+struct mostrato : tabella::riga {
+    std::vector<std::string> pezzi;
+    modo in_modo;
+    std::string testo;
+    std::size_t cursore;
+};
+
+class what_is_shown : public testing::TestWithParam<mostrato> {};
+
+TEST_P(what_is_shown, where_the_line_is)
+{
+    storia_delle_righe storia = tre_righe;
+    riga_in_modifica riga(storia);
+    batti(riga, GetParam().pezzi);
+    EXPECT_EQ(riga.in_modo(), GetParam().in_modo);
+    const contenuto_della_riga mostrato = riga.da_mostrare();
+    EXPECT_EQ(mostrato.testo, GetParam().testo);
+    EXPECT_EQ(mostrato.cursore, GetParam().cursore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    modes, what_is_shown,
+    testing::Values(
+        mostrato{{"the_line"}, {"abc" + sinistra}, modo::modifica, "abc", 2},
+        mostrato{{"a_search_begun"}, {"abc" + ctrl_r}, modo::ricerca, "(cerca) '': abc", 15},
+        mostrato{{"a_search_that_found"}, {ctrl_r + "Ro"}, modo::ricerca, "(cerca) 'Ro': Mario Rossi", 20},
+        mostrato{
+            {"a_search_that_did_not"}, {"abc" + ctrl_r + "Rox"}, modo::ricerca, "(cerca, non trovata) 'Rox': abc", 31},
+        mostrato{{"the_list"}, {f7 + su}, modo::elenco, "(elenco) 2: Mario Rossi", 23},
+        mostrato{{"the_question_of_f9"}, {f9 + "12"}, modo::numero, "(numero della riga) 12", 22},
+        mostrato{{"f2_waiting"}, {"ab" + f2}, modo::copia_fino_a, "ab", 2},
+        mostrato{{"f4_waiting"}, {"ab" + f4}, modo::cancella_fino_a, "ab", 2}),
+    testing::PrintToStringParamName());
+
+TEST(the_list, on_rows_of_its_own_is_each_line_with_its_number)
+{
+    storia_delle_righe storia = tre_righe;
+    riga_in_modifica riga(storia);
+    batti(riga, f7 + su + su);
+    EXPECT_EQ(riga.righe_dell_elenco(), (std::vector<std::string>{"1: 2", "2: Mario Rossi", "3: idraulico"}));
+    EXPECT_EQ(riga.scelta_nell_elenco(), 0u);
+}
+
+// With one byte per character, each byte is one character: typed, stepped
+// over and erased alone.
+TEST(one_byte_per_character, each_byte_is_edited_as_a_letter)
+{
+    storia_delle_righe storia;
+    riga_in_modifica riga(storia, codifica::un_byte);
+    batti(riga, {"perch\xe9 \xe0" + sinistra + sinistra + indietro + "X" + fine + "\x85"},
+          {.caratteri = codifica::un_byte});
+    EXPECT_EQ(riga.testo(), "perchX \xe0");
+    EXPECT_EQ(riga.cursore(), 8u);
+    EXPECT_EQ(storia, storia_delle_righe{});
+}
+
+} // namespace
