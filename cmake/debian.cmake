@@ -49,7 +49,7 @@ Copyright: ${titolare}
 License: Expat
 ${condizioni}
 
-Files: src/tabella_unicode.cpp tests/unita/testo/casi_dei_grafemi.inc
+Files: src/testo/tabella_unicode.cpp tests/unita/testo/casi_dei_grafemi.inc
 Copyright: ${titolare_unicode}
 Comment:
 ${di_che_cosa}

@@ -539,8 +539,12 @@ private:
                 modello_.reset();
     }
 
+    // A moment long enough for the editor to give up waiting: whatever the
+    // terminal was to answer has come before.
     void passa_il_tempo()
     {
+        while (!letti_.empty())
+            leggi();
         ora_ += std::chrono::seconds(1);
         // Esc alone, in a read of its own, is taken now.
         fai([&] { sessione_.tempo(ora_); }, true, ultima_lettura_ == esc ? esc : std::string_view());

@@ -218,7 +218,7 @@ void come_un_riaggancio()
 // Waiting for the terminal, reading and writing it.
 
 // Only here are the signals of a stop and a resize let in.
-attesa aspetta(int fd, int millisecondi)
+attesa aspetta(int terminale, int millisecondi)
 {
     for (;;) {
         if (ripreso) {
@@ -231,10 +231,10 @@ attesa aspetta(int fd, int millisecondi)
         }
         fd_set leggibili;
         FD_ZERO(&leggibili);
-        FD_SET(fd, &leggibili);
+        FD_SET(terminale, &leggibili);
         const timespec limite{millisecondi / 1000, (millisecondi % 1000) * 1'000'000L};
         const int esito =
-            ::pselect(fd + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
+            ::pselect(terminale + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
         if (esito == 0)
             return attesa::scaduta;
         if (esito > 0 || errno != EINTR)
@@ -242,9 +242,9 @@ attesa aspetta(int fd, int millisecondi)
     }
 }
 
-std::optional<std::size_t> leggi(int fd, char* dove, std::size_t quanti)
+std::optional<std::size_t> leggi(int terminale, char* dove, std::size_t quanti)
 {
-    const auto letti = senza_interruzioni([&] { return ::read(fd, dove, quanti); });
+    const auto letti = senza_interruzioni([&] { return ::read(terminale, dove, quanti); });
     if (letti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return std::nullopt;
     return letti > 0 ? static_cast<std::size_t>(letti) : 0;

@@ -243,8 +243,8 @@ void lettore_di_tasti::passo(unsigned char byte)
     case stato::csi_linux: in_sequenza(byte); return;
     case stato::ss3: in_ss3(byte); return;
     case stato::carattere: in_carattere(byte); return;
-    case stato::dcs:
-    case stato::dcs_esc: in_dcs(byte); return;
+    case stato::stringa:
+    case stato::stringa_esc: in_stringa(byte); return;
     }
 }
 
@@ -305,7 +305,9 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
     case ctrl('H'): premi(comando::cancella_parola_prima); return;
     case esc: stato_ = stato::esc_esc; return;
     case 'P':
-        stato_ = stato::dcs;
+    case ']':
+        stato_ = stato::stringa;
+        risposta_ = byte == 'P';
         sequenza_.clear();
         return;
     default: break;
@@ -321,29 +323,30 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
     }
 }
 
-// The answer to a question, DCS: its string up to ESC \ (or BEL), at most
-// a few dozen bytes. The only question the editor asks is DECRQSS's, for
-// the cursor's shape, whose answer begins with 0 or 1 and "$r".
-void lettore_di_tasti::in_dcs(unsigned char byte)
+// A control string, up to ESC \\ (or BEL), a few dozen bytes at most. The
+// only one the editor takes is the answer to its one question (DCS, whose
+// answer to DECRQSS begins with 0 or 1 and "$r"); any other (OSC, as a
+// title or a colour comes) is dropped whole.
+void lettore_di_tasti::in_stringa(unsigned char byte)
 {
-    constexpr std::size_t risposta_massima = 32;
-    if (stato_ == stato::dcs_esc || byte == 0x07) {
+    constexpr std::size_t stringa_massima = 64;
+    if (stato_ == stato::stringa_esc || byte == 0x07) {
         stato_ = stato::libero;
         if (byte != '\\' && byte != 0x07) {
             stato_ = stato::esc; // that ESC begins something else
             dopo_esc(byte);
-        } else if (sequenza_.starts_with("1$r") || sequenza_.starts_with("0$r")) {
+        } else if (risposta_ && (sequenza_.starts_with("1$r") || sequenza_.starts_with("0$r"))) {
             premi(comando::nota_la_forma_del_cursore, sequenza_);
         }
         return;
     }
     if (byte == esc) {
-        stato_ = stato::dcs_esc;
+        stato_ = stato::stringa_esc;
         return;
     }
     sequenza_.push_back(static_cast<char>(byte));
-    if (sequenza_.size() > risposta_massima)
-        stato_ = stato::libero; // no answer of the editor's: dropped
+    if (sequenza_.size() > stringa_massima)
+        stato_ = stato::libero; // no string a terminal sends: what follows is typed
 }
 
 void lettore_di_tasti::dopo_esc_esc(unsigned char byte)

@@ -16,44 +16,44 @@
 // (Up, F5), and the terminal's answer to a question is a command too.
 
 enum class comando {
-    carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
-    invio,                    // Enter (CR or LF), keypad Enter
-    sinistra,                 // Left, Ctrl-B
-    destra,                   // Right, Ctrl-F
-    inizio,                   // Home, Ctrl-A
-    fine,                     // End, Ctrl-E
-    su,                       // Up, F5
-    giu,                      // Down
-    indietro,                 // Backspace (DEL or Ctrl-H)
-    cancella,                 // Delete
-    cancella_o_termina,       // Ctrl-D: ends the input on an empty line, Delete elsewhere
-    cancella_fino_all_inizio, // Ctrl-U, Ctrl-Home: erases to the start of the line
-    cancella_fino_alla_fine,  // Ctrl-K, Ctrl-End: erases to the end of the line
-    cancella_parola_prima,    // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
-    cancella_parola_dopo,     // Alt-D, Ctrl-Delete: erases the word after the cursor
-    parola_prima,             // Ctrl-Left, Alt-B: to the start of the word before the cursor
-    parola_dopo,              // Ctrl-Right: to the start of the word after the cursor
-    fine_della_parola,        // Alt-F: to the end of the word at or after the cursor
-    esc,                      // Esc: clears the line; closes a list, a question or a search
-    inserisci_o_sovrascrivi,  // Insert: typing inserts, or overwrites, from now on
-    riga_piu_vecchia,         // PgUp: the oldest earlier line
-    riga_piu_recente,         // PgDn: the newest earlier line
-    copia_un_carattere,       // F1: one character of the last line entered, at the cursor
-    copia_fino_a,             // F2: the last line entered, from the cursor up to a character typed next
-    copia_il_resto,           // F3: the rest of the last line entered, from the cursor
-    cancella_fino_a,          // F4: erases from the cursor up to a character typed next
-    termina_se_vuota,         // F6: ends the input on an empty line, nothing elsewhere
-    elenco,                   // F7: the earlier lines in a numbered list
-    dimentica,                // Alt-F7: forgets the earlier lines
-    cerca_per_inizio,         // F8: the newest earlier line that begins as the line before the cursor
-    scegli_per_numero,        // F9: asks for a number from the list, and fetches that line
-    rimetti,                  // Ctrl-Y: puts back the text last erased
-    scambia,                  // Ctrl-T: swaps the two characters at the cursor
-    ridisegna,                // Ctrl-L: the prompt and the line drawn again
-    cerca_all_indietro,       // Ctrl-R: searches the earlier lines as the user types
-    interrompi,               // Ctrl-G: gives back the line as it was before a search
-    annulla,                  // Ctrl-_: undoes the last change
-    nota_la_posizione,        // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    carattere,                 // a printable character: its bytes are in pressione::testo (Tab gives a blank)
+    invio,                     // Enter (CR or LF), keypad Enter
+    sinistra,                  // Left, Ctrl-B
+    destra,                    // Right, Ctrl-F
+    inizio,                    // Home, Ctrl-A
+    fine,                      // End, Ctrl-E
+    su,                        // Up, F5
+    giu,                       // Down
+    indietro,                  // Backspace (DEL or Ctrl-H)
+    cancella,                  // Delete
+    cancella_o_termina,        // Ctrl-D: ends the input on an empty line, Delete elsewhere
+    cancella_fino_all_inizio,  // Ctrl-U, Ctrl-Home: erases to the start of the line
+    cancella_fino_alla_fine,   // Ctrl-K, Ctrl-End: erases to the end of the line
+    cancella_parola_prima,     // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
+    cancella_parola_dopo,      // Alt-D, Ctrl-Delete: erases the word after the cursor
+    parola_prima,              // Ctrl-Left, Alt-B: to the start of the word before the cursor
+    parola_dopo,               // Ctrl-Right: to the start of the word after the cursor
+    fine_della_parola,         // Alt-F: to the end of the word at or after the cursor
+    esc,                       // Esc: clears the line; closes a list, a question or a search
+    inserisci_o_sovrascrivi,   // Insert: typing inserts, or overwrites, from now on
+    riga_piu_vecchia,          // PgUp: the oldest earlier line
+    riga_piu_recente,          // PgDn: the newest earlier line
+    copia_un_carattere,        // F1: one character of the last line entered, at the cursor
+    copia_fino_a,              // F2: the last line entered, from the cursor up to a character typed next
+    copia_il_resto,            // F3: the rest of the last line entered, from the cursor
+    cancella_fino_a,           // F4: erases from the cursor up to a character typed next
+    termina_se_vuota,          // F6: ends the input on an empty line, nothing elsewhere
+    elenco,                    // F7: the earlier lines in a numbered list
+    dimentica,                 // Alt-F7: forgets the earlier lines
+    cerca_per_inizio,          // F8: the newest earlier line that begins as the line before the cursor
+    scegli_per_numero,         // F9: asks for a number from the list, and fetches that line
+    rimetti,                   // Ctrl-Y: puts back the text last erased
+    scambia,                   // Ctrl-T: swaps the two characters at the cursor
+    ridisegna,                 // Ctrl-L: the prompt and the line drawn again
+    cerca_all_indietro,        // Ctrl-R: searches the earlier lines as the user types
+    interrompi,                // Ctrl-G: gives back the line as it was before a search
+    annulla,                   // Ctrl-_: undoes the last change
+    nota_la_posizione,         // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
     nota_la_forma_del_cursore, // no key: the terminal's answer to DECRQSS for the cursor's shape, "1$r2 q" in testo
 };
 
@@ -76,9 +76,10 @@ struct pressione {
 // slow link may split one). ESC followed in the same read by `b`, `f`, `d`
 // (in either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and
 // that key, and by a second ESC and then `[` or `O` it is Alt and the key
-// of that sequence (as rxvt sends Alt-F7). ESC `P` in the same read begins
-// the terminal's answer to a question (DCS, up to its ESC \). ESC followed
-// in the same read by anything else is an Alt chord the editor does not
+// of that sequence (as rxvt sends Alt-F7). ESC `P` or `]` in the same
+// read begins a control string, up to its ESC \: the terminal's answer to
+// a question (DCS), or a string to drop whole (OSC, a title or a colour).
+// ESC followed in the same read by anything else is an Alt chord the editor does not
 // know: nothing at all, the character it came with included, so that it
 // never costs the line. ESC with nothing after it in the same read is Esc
 // once nothing more has come within the wait, and Esc and then the key
@@ -113,7 +114,18 @@ public:
     void nulla_di_piu();
 
 private:
-    enum class stato { libero, esc, esc_prima_della_lettura, esc_esc, csi, csi_linux, ss3, carattere, dcs, dcs_esc };
+    enum class stato {
+        libero,
+        esc,
+        esc_prima_della_lettura,
+        esc_esc,
+        csi,
+        csi_linux,
+        ss3,
+        carattere,
+        stringa,
+        stringa_esc
+    };
 
     void passo(unsigned char byte);
     void da_libero(unsigned char byte);
@@ -122,7 +134,7 @@ private:
     void in_sequenza(unsigned char byte);
     void in_ss3(unsigned char byte);
     void in_carattere(unsigned char byte);
-    void in_dcs(unsigned char byte);
+    void in_stringa(unsigned char byte);
     void inizia_sequenza(stato quale, bool con_alt);
     void fine_csi(unsigned char ultimo);
     void premi(comando quale, std::string testo = {});
@@ -130,9 +142,10 @@ private:
 
     impostazioni come_;
     stato stato_ = stato::libero;
-    std::string sequenza_;        // the parameters of an escape sequence, a character's bytes, or a DCS string
+    std::string sequenza_;        // the parameters of an escape sequence, a character's bytes, or a control string
     std::size_t byte_attesi_ = 0; // a character's bytes in all
     bool scarta_ = false;         // the character came with an Alt the editor does not know: it is dropped
     bool con_alt_ = false;        // the sequence came after an ESC of Alt
+    bool risposta_ = false;       // the control string is a DCS, which may be an answer
     std::deque<pressione> pronti_;
 };

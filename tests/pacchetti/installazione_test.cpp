@@ -245,7 +245,7 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     // The tables made from Unicode's data: what LICENSE.Unicode says of
     // them, and Unicode's licence with its holder, both as it has them.
     const auto& tabelle = parti[2];
-    EXPECT_EQ(tabelle.at("Files"), "src/tabella_unicode.cpp tests/unita/testo/casi_dei_grafemi.inc");
+    EXPECT_EQ(tabelle.at("Files"), "src/testo/tabella_unicode.cpp tests/unita/testo/casi_dei_grafemi.inc");
     const auto unicode = contenuto(sorgenti / "LICENSE.Unicode");
     const auto licenza_di_unicode = unicode.find("UNICODE, INC. LICENSE AGREEMENT");
     ASSERT_NE(licenza_di_unicode, std::string::npos) << unicode;

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcc",
                  4},
         modifica{{"tab_typed_or_pasted_is_a_blank"}, "Mario" + tab + "Rossi", "Mario Rossi", 11},
-        modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "]2;titolo", 9}),
+        modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x", 1}),
     testing::PrintToStringParamName());
 
 TEST(ending_a_line, enter_and_ctrl_d_on_an_empty_line)

@@ -67,6 +67,17 @@ protected:
 class come_xterm : public sessione {
 protected:
     come_xterm() : sessione({.simile_a_xterm = true}) {}
+
+    // Insert, the question for the cursor's shape that it asks first, and
+    // the terminal's answer: a steady bar (6).
+    void sovrascrivi()
+    {
+        arrivano(byte_dei_tasti::ins);
+        ASSERT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_forma_del_cursore}});
+        arrivano(una_barra);
+    }
+
+    static inline const std::string una_barra = "\x1bP1$r6 q\x1b\\";
 };
 
 TEST_F(sessione, enter_ends_the_line_and_draws_it_whole_on_its_row)
@@ -194,15 +205,42 @@ TEST_F(sessione, asks_no_cursor_shape_nor_screen_of_a_terminal_unlike_xterm)
         EXPECT_EQ(a.fare, cosa::scrivi);
 }
 
-TEST_F(come_xterm, overwriting_shows_a_block_cursor_given_back_before_the_line_ends)
+// The shape the user had is asked for before the first block, and given
+// back before the line ends.
+TEST_F(come_xterm, overwriting_shows_a_block_cursor_and_gives_back_the_users_shape)
 {
+    sovrascrivi();
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::cursore_a_blocco, "\x1b[6 q"}}));
     arrivano(byte_dei_tasti::ins);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_a_blocco}});
-    arrivano("x" + byte_dei_tasti::invio);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_come_di_norma}});
+    arrivano(byte_dei_tasti::ins + "x");
+    const auto di_nuovo = fatto();
+    ASSERT_EQ(di_nuovo.size(), 2U);
+    EXPECT_EQ(di_nuovo[0], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"})) << "the shape is asked for once";
+    arrivano(byte_dei_tasti::invio);
     const auto azioni = fatto();
-    ASSERT_GE(azioni.size(), 2U);
+    ASSERT_EQ(azioni.size(), 2U);
     EXPECT_EQ(azioni.front(), al_terminale{cosa::cursore_come_di_norma});
     EXPECT_TRUE(azioni.back().testo.ends_with("x\n"));
+}
+
+// No answer within the wait, or one that says nothing: the cursor keeps
+// the shape it has, and overwriting is shown no other way.
+TEST_F(come_xterm, a_terminal_that_does_not_say_its_cursors_shape_keeps_it)
+{
+    for (const std::string& risposta : {std::string(), std::string("\x1bP0$r\x1b\\")}) {
+        sessione_della_riga s_nuova({.simile_a_xterm = true});
+        s_nuova.nuova_riga("\tnome : ", ottanta, false, ora);
+        s_nuova.arrivati(byte_dei_tasti::ins, ora);
+        if (!risposta.empty())
+            s_nuova.arrivati(risposta, ora);
+        s_nuova.tempo(ora + sessione_della_riga::attesa_della_risposta);
+        s_nuova.arrivati("x" + byte_dei_tasti::ins + byte_dei_tasti::ins + byte_dei_tasti::invio, ora);
+        for (const auto& a : s_nuova.da_fare())
+            EXPECT_TRUE(a.fare == cosa::scrivi || a.fare == cosa::chiedi_la_forma_del_cursore)
+                << testing::PrintToString(a) << " with the answer " << testing::PrintToString(risposta);
+        EXPECT_EQ(s_nuova.riga_entrata(), "x");
+    }
 }
 
 TEST_F(come_xterm, f7_shows_the_list_on_the_alternate_screen_and_esc_gives_the_line_back)
@@ -230,13 +268,14 @@ TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
 {
     arrivano("Mario" + byte_dei_tasti::invio);
     inizia();
-    arrivano(byte_dei_tasti::ins + byte_dei_tasti::f7);
+    sovrascrivi();
+    arrivano(byte_dei_tasti::f7);
     fatto();
     s.ripreso(ottanta, ora);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 4U);
     EXPECT_EQ(azioni[0].fare, cosa::scrivi); // the prompt and the line on the main screen
-    EXPECT_EQ(azioni[1], al_terminale{cosa::cursore_a_blocco});
+    EXPECT_EQ(azioni[1], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"}));
     EXPECT_EQ(azioni[2], al_terminale{cosa::schermo_alternativo});
     EXPECT_EQ(azioni[3].fare, cosa::scrivi); // the list
 }
@@ -267,9 +306,22 @@ TEST_F(come_xterm, ctrl_l_after_the_list_closes_draws_on_the_main_screen)
     fatto();
     arrivano(byte_dei_tasti::ctrl_g + byte_dei_tasti::ctrl_l);
     const auto azioni = fatto();
-    ASSERT_EQ(azioni.size(), 2U);
+    ASSERT_EQ(azioni.size(), 3U);
     EXPECT_EQ(azioni[0], al_terminale{cosa::schermo_principale});
-    EXPECT_EQ(azioni[1].fare, cosa::scrivi);
+    EXPECT_EQ(azioni[1], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[2].fare, cosa::scrivi);
+}
+
+// If Ctrl-C ends the program, the line typed is left on its row, whole,
+// whatever the row showed, and the cursor below it.
+TEST_F(sessione, a_signal_would_leave_the_line_as_typed_and_a_line_below)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano("abc" + byte_dei_tasti::ctrl_r + "Mar");
+    EXPECT_EQ(s.congedo(), "\r\x1b[15C\x1b[Kabc\n");
+    arrivano(byte_dei_tasti::invio);
+    EXPECT_EQ(s.congedo(), "") << "once the line is entered the cursor is on a line of its own";
 }
 
 } // namespace
