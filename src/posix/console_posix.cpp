@@ -31,9 +31,9 @@ void attendi_un_tasto_sul_terminale()
     termios prova{};
     if (tty.fd() < 0 || ::tcgetattr(tty.fd(), &prova) != 0)
         return; // no keyboard to wait for
-    const tasti_uno_alla_volta modo(tty.fd());
     // Ctrl-C leaves the screen's last line, where the wait's message ends, for a line of its own.
-    al_congedo(::isatty(STDOUT_FILENO) ? "\r\n" : "");
+    al_congedo(::isatty(STDOUT_FILENO) ? "\n" : "");
+    const tasti_uno_alla_volta modo(tty.fd());
     std::array<char, 64> tasto;
     for (;;) {
         const auto finita = aspetta(tty.fd());

@@ -39,6 +39,9 @@ dimensioni_del_terminale dimensioni()
 
 void esegui(const std::vector<al_terminale>& da_fare)
 {
+    // Ctrl-C from now on leaves the line as typed, and the cursor below it:
+    // said before the line is drawn so, lest Ctrl-C come in between.
+    al_congedo(sessione->congedo());
     for (const auto& cosa : da_fare) {
         switch (cosa.fare) {
         case al_terminale::cosa::scrivi: scrivi_sul_terminale(cosa.testo); break;
@@ -53,8 +56,6 @@ void esegui(const std::vector<al_terminale>& da_fare)
         case al_terminale::cosa::ridisegna_lo_schermo: ridisegna_lo_schermo(false); break;
         }
     }
-    // Ctrl-C from now on leaves the line as typed, and the cursor below it.
-    al_congedo(sessione->congedo());
 }
 
 // How long a wait may last before the session's time is up: no limit (-1)

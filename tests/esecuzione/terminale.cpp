@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "comandi.hpp"
 #include "processo.hpp"
 
 namespace {
@@ -93,9 +94,24 @@ in_terminale::in_terminale(const nel_terminale& come)
     }
     // Read now: once started, the program may change them at any moment.
     iniziali_ = impostazioni();
+    forma_del_cursore_ = come.forma_del_cursore;
     std::vector<std::string> comando = comando_del_programma();
-    auto argv = puntatori(comando);
     std::vector<std::string> ambiente = ambiente_per(come);
+    if (come.da_bash_con_una_shell_in_mezzo) {
+        std::string riga;
+        for (const auto& parola : comando) {
+            if (!riga.empty())
+                riga += ' ';
+            riga += tra_apici(parola);
+        }
+        ambiente.push_back("PS1=$ ");
+        ambiente.push_back("NOMINATIVI_DA_AVVIARE=" + riga);
+        // bash ends with the job's status at the first prompt after the
+        // program has ended, whether or not it was stopped meanwhile.
+        ambiente.push_back(R"x(PROMPT_COMMAND=stato=$?; [ -n "$avviato" ] && [ -z "$(jobs)" ] && exit $stato)x");
+        comando = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    }
+    auto argv = puntatori(comando);
     auto envp = puntatori(ambiente);
     pid_ = in_una_sessione_nuova(schiavo_, schiavo_, schiavo_);
     if (pid_ == 0) {
@@ -117,6 +133,10 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.sotto_una_shell)
             come_una_shell(schiavo_, come.sullo_sfondo);
         diventa_il_programma(argv, come.segnali_ignorati, {}, envp.data());
+    }
+    if (come.da_bash_con_una_shell_in_mezzo) {
+        leggi_fino_a("$ ");
+        premi("avviato=1; sh -c \"$NOMINATIVI_DA_AVVIARE\"\r");
     }
 }
 
@@ -141,7 +161,22 @@ bool in_terminale::leggi_un_pezzo()
     if (letti <= 0)
         return false;
     letto_.append(pezzo, static_cast<std::size_t>(letti));
+    rispondi_alle_domande();
     return true;
+}
+
+// Each question for the cursor's shape read so far answered once, as a
+// terminal answers, typed as it were.
+void in_terminale::rispondi_alle_domande()
+{
+    if (!forma_del_cursore_)
+        return;
+    std::size_t domande = 0;
+    for (auto dove = letto_.find(domanda_della_forma); dove != std::string::npos;
+         dove = letto_.find(domanda_della_forma, dove + 1))
+        ++domande;
+    for (; domande_risposte_ < domande; ++domande_risposte_)
+        premi("\x1bP1$r" + *forma_del_cursore_ + " q\x1b\\");
 }
 
 void in_terminale::leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega)
@@ -199,6 +234,12 @@ void attendi_tasti_singoli(int terminale)
 void in_terminale::premi(std::string_view tasti)
 {
     if (::write(padrone_, tasti.data(), tasti.size()) != static_cast<ssize_t>(tasti.size()))
+        errore_di_sistema("write");
+}
+
+void in_terminale::scritto_da_un_altro_programma(std::string_view testo)
+{
+    if (::write(schiavo_, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size()))
         errore_di_sistema("write");
 }
 

@@ -43,6 +43,15 @@ struct nel_terminale {
     // The locale's variables as the program finds them ("LANG=it_IT.UTF-8",
     // "LOCPATH=..."): none of the tests' own, so the C locale by default.
     std::vector<std::string> locale = {};
+    // What the terminal answers, as xterm does, when asked for the cursor's
+    // shape (DECRQSS for DECSCUSR): the shape's number, 6 a steady bar, the
+    // one the user set; nothing for a terminal that does not answer.
+    std::optional<std::string> forma_del_cursore = "6";
+    // Started by an interactive bash, with job control, through a shell in
+    // between, as a launcher script, a make target or an editor's run
+    // button starts it: `sh -c PROGRAM` typed at bash's prompt, "$ ". bash
+    // ends with the program's status once the program has ended.
+    bool da_bash_con_una_shell_in_mezzo = false;
 };
 
 // The built program in a real pseudo-terminal, which is its controlling
@@ -66,6 +75,8 @@ public:
     // Returns once the program has the terminal reading single keys unechoed.
     void attendi_la_richiesta_di_un_tasto();
     void premi(std::string_view tasti);
+    // Written on the terminal by another program (a `wall`, a background job).
+    void scritto_da_un_altro_programma(std::string_view testo);
     // To the terminal's foreground process group, as the terminal's keys send them.
     void segnale(int numero);
     // Returns once the program has been stopped (Ctrl-Z).
@@ -92,11 +103,14 @@ public:
 private:
     pid_t lavoro() const;  // the program's own process
     bool leggi_un_pezzo(); // false when there was nothing to read
+    void rispondi_alle_domande();
     // Reads what the program shows as it comes, until `fatto` says so.
     void leggi_finche(const std::function<bool()>& fatto, const std::function<std::string()>& spiega);
     int padrone_ = -1;
     int schiavo_ = -1; // the test's own, closed once the program has ended
     int non_letti_alla_fine_ = 0;
+    std::optional<std::string> forma_del_cursore_; // see nel_terminale
+    std::size_t domande_risposte_ = 0;              // the questions for the cursor's shape answered
     pid_t pid_ = -1;
     termios iniziali_{};
     std::string letto_;
@@ -114,6 +128,9 @@ inline std::size_t dopo_una_tabulazione(std::size_t colonna)
 {
     return (colonna / 8 + 1) * 8;
 }
+
+// The program's question for the cursor's shape (DECRQSS for DECSCUSR).
+inline constexpr std::string_view domanda_della_forma = "\x1bP$q q\x1b\\";
 
 // What the program writes to clear the screen.
 inline constexpr std::string_view pulizia = "\x1b[H\x1b[2J\x1b[3J";

@@ -30,7 +30,9 @@ std::string volte(const std::string& tasto, int quante)
 }
 
 // One step of typing: the text the terminal shows, then the keys pressed
-// once the line editor reads after it.
+// once the line editor reads after it. Esc, and a key only after what Esc
+// did shows, is Esc and the key; in the same write, they would be an Alt
+// chord.
 struct passo {
     std::string attesa;
     std::string tasti;
@@ -145,20 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string nome_vuoto = "\r\x1b[15C\x1b[K\r\x1b[15C";
 
 const std::string mario = "Mario Rossi idraulico" + invio;
+
+// The second person's line drawn again, once a search is closed.
+const std::string anna_di_nuovo = "\r\x1b[15C\x1b[KAnna Bianchi sarta\r\x1b[33C";
 const std::vector<testi::dati> il_numero_e_anna = {{"2", "b", "c"}, {"Anna", "Bianchi", "sarta"}};
 const std::vector<testi::dati> mario_e_il_numero = {{"Mario", "Rossi", "idraulico"}, {"2", "b", "c"}};
 const std::vector<testi::dati> mario_e_nessuno = {{"Mario", "Rossi", "idraulico"}, {}};
 const std::vector<testi::dati> mario_due_volte = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Rossi", "idraulico"}};
 
-// Esc clears the line, whether the next key comes in the same read or in a
-// later one; Insert toggles overwriting; Ctrl and the arrows move by words;
+// Esc clears the line, whether the next key comes in a later read or none
+// comes; an Alt chord the editor does not know (Esc and a key in the same
+// read) does nothing; Insert toggles overwriting; Ctrl and the arrows move by words;
 // Ctrl-Home and Ctrl-End erase to the line's ends; PgUp, PgDn and the
 // function keys recall the earlier lines (the count first of them).
 INSTANTIATE_TEST_SUITE_P(
     windows_console_keys, every_key,
     testing::Values(
-        battitura{
-            {"esc_then_a_letter_in_one_write"}, a_ogni_nome({"abcdef" + esc + "Mario Rossi idraulico" + invio, anna})},
+        battitura{{"an_alt_chord_the_editor_does_not_know_leaves_the_line"},
+                  a_ogni_nome({"Mario" + alt_x + " Rossi" + esc + "u " + alt_punto + "idraulico" + invio, anna})},
+        battitura{{"alt_enter_neither_wipes_nor_enters_the_line"},
+                  a_ogni_nome({"Mario Rossi idraulico" + esc + invio + invio, anna})},
+        battitura{{"alt_b_with_caps_lock_on"}, a_ogni_nome({"Mario idraulico" + esc + "B" + "Rossi " + invio, anna})},
         battitura{{"esc_then_a_letter_in_a_later_write"},
                   {{richiesta_del_nome(1), "abcdef" + esc}, {nome_vuoto, mario}, {richiesta_del_nome(2), anna}}},
         battitura{{"esc_then_b_in_a_later_write_is_no_alt_chord"},
@@ -166,10 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {nome_vuoto, "b c d" + invio},
                    {richiesta_del_nome(2), anna}},
                   {{"b", "c", "d"}, {"Anna", "Bianchi", "sarta"}}},
-        battitura{{"esc_on_an_empty_line"}, a_ogni_nome({esc + mario, anna})},
-        battitura{{"alt_and_another_key_is_esc_and_the_key"},
-                  a_ogni_nome({"Mario" + alt_x + " Rossi idraulico" + invio, anna}),
-                  {{"x", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}},
+        battitura{{"esc_and_a_letter_in_one_read_on_an_empty_line_are_an_alt_chord"},
+                  a_ogni_nome({esc + mario, anna}),
+                  {{"ario", "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}},
         battitura{{"insert_overwrites"}, a_ogni_nome({"Xario Rossi idraulico" + inizio + ins + "M" + invio, anna})},
         battitura{{"insert_twice_inserts_again"},
                   a_ogni_nome({"ario Rossi idraulico" + inizio + ins + ins + "M" + invio, anna})},
@@ -244,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({mario, f7 + invio + ctrl_w + ctrl_w + "Bianchi sarta" + invio}),
                   mario_e_mario},
         battitura{{"f7_list_esc_leaves_the_line_as_it_was"},
-                  a_ogni_nome({mario, "Anna" + f7 + su + esc + " Bianchi sarta" + invio})},
+                  {{richiesta_del_nome(1), mario},
+                   {richiesta_del_nome(2), "Anna" + f7 + su + esc},
+                   {"\x1b[?1049l\r\x1b[15C\x1b[KAnna\r\x1b[19C", " Bianchi sarta" + invio}}},
         battitura{{"alt_f7_xterm_tmux_forgets_the_earlier_lines"},
                   a_ogni_nome({mario, alt_f7 + su + f7 + "Anna Bianchi sarta" + invio})},
         battitura{{"alt_f7_rxvt_forgets_the_earlier_lines"},
@@ -259,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({mario, f9 + "1" + invio + " b c" + invio}),
                   mario_e_il_numero},
         battitura{{"f9_esc_leaves_the_line_as_it_was"},
-                  a_ogni_nome({mario, "Anna" + f9 + "1" + esc + " Bianchi sarta" + invio})}),
+                  {{richiesta_del_nome(1), mario},
+                   {richiesta_del_nome(2), "Anna" + f9 + "1" + esc},
+                   {"\r\x1b[15C\x1b[KAnna\r\x1b[19C", " Bianchi sarta" + invio}}}),
     testing::PrintToStringParamName());
 
 // Ctrl-B and Ctrl-F move by a character, the Alt chords and Ctrl-Delete and
@@ -293,9 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
         battitura{{"ctrl_t_at_the_cursor"},
                   a_ogni_nome({"Mario Rossi idraulcio" + volte(sinistra, 2) + ctrl_t + invio, anna})},
         battitura{{"ctrl_t_at_the_end"}, a_ogni_nome({"Mario Rossi idraulioc" + ctrl_t + invio, anna})},
-        battitura{{"ctrl_l_draws_the_prompt_and_the_line_again"},
+        battitura{{"ctrl_l_draws_the_screen_the_prompt_and_the_line_again"},
                   {{richiesta_del_nome(1), "Mario Ro" + ctrl_l},
-                   {"\r\x1b[K\tnome : \r\x1b[15C\x1b[KMario Ro\r\x1b[23C", "ssi idraulico" + invio},
+                   {"\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Ro\r\x1b[23C", "ssi idraulico" + invio},
                    {richiesta_del_nome(2), anna}}},
         battitura{
             {"ctrl_r_found_enter_enters_it"}, a_ogni_nome({mario, "Anna" + ctrl_r + "Ros" + invio}), mario_due_volte},
@@ -306,13 +318,22 @@ INSTANTIATE_TEST_SUITE_P(
                   a_ogni_nome({mario, ctrl_r + "Ros" + ctrl_e + ctrl_w + ctrl_w + "Bianchi sarta" + invio}),
                   mario_e_mario},
         battitura{{"ctrl_r_found_esc_gives_back_the_line"},
-                  a_ogni_nome({mario, "Anna Bianchi sarta" + ctrl_r + "Ros" + esc + invio})},
+                  {{richiesta_del_nome(1), mario},
+                   {richiesta_del_nome(2), "Anna Bianchi sarta" + ctrl_r + "Ros" + esc},
+                   {anna_di_nuovo, invio}}},
         battitura{{"ctrl_r_found_ctrl_g_gives_back_the_line"},
                   a_ogni_nome({mario, "Anna Bianchi sarta" + ctrl_r + "Ros" + ctrl_g + invio})},
         battitura{{"ctrl_r_not_found_enter_enters_the_line"},
                   a_ogni_nome({mario, "Anna Bianchi sarta" + ctrl_r + "Anna" + invio})},
         battitura{{"ctrl_r_not_found_esc_gives_back_the_line"},
-                  a_ogni_nome({mario, "Anna Bianchi sarta" + ctrl_r + "xyz" + esc + invio})},
+                  {{richiesta_del_nome(1), mario},
+                   {richiesta_del_nome(2), "Anna Bianchi sarta" + ctrl_r + "xyz" + esc},
+                   {anna_di_nuovo, invio}}},
+        // Past its last match the search says it failed, and keeps the
+        // match: Enter enters it, as in bash.
+        battitura{{"ctrl_r_past_its_last_match_enter_enters_that_match"},
+                  a_ogni_nome({mario, "zz Bianchi sarta" + ctrl_r + "R" + ctrl_r + invio}),
+                  mario_due_volte},
         battitura{{"ctrl_underscore_undoes"},
                   a_ogni_nome({"Mario Rossi idraulico" + ctrl_w + "sbagliato" + ctrl_trattino_basso
                                    + ctrl_trattino_basso + invio,

@@ -118,7 +118,7 @@ struct cambiamento : tabella::riga {
 };
 
 const std::vector<cambiamento> cambiamenti = {
-    cambiamento{{"overwrite_block_cursor"}, ins, "\x1b[2 q", "\x1b[0 q"},
+    cambiamento{{"overwrite_block_cursor"}, ins, "\x1b[2 q", "\x1b[6 q"}, // a bar, as the terminal answers
     cambiamento{{"list_on_the_alternate_screen"}, invio + "Mario" + f7, "\x1b[?1049h", "\x1b[?1049l"},
 };
 
@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(signals, changed_while_typing,
 
 // Insert: what is typed takes the place of the characters at the cursor,
 // whole characters however many bytes, and the cursor is a block until the
-// line is entered; Insert again goes back to inserting.
+// line is entered; Insert again goes back to inserting, and to the shape
+// the terminal said the user had (a steady bar, by the test's terminal).
 TEST_F(by_hand, insert_overwrites_whole_characters_with_a_block_cursor_until_enter)
 {
     attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
@@ -165,7 +166,7 @@ TEST_F(by_hand, insert_overwrites_whole_characters_with_a_block_cursor_until_ent
     t.premi("Mario Rossi idraulicé日" + sinistra + sinistra + ins + "o");
     t.leggi_finche_mostra("\x1b[2 q");
     t.premi(ins + "x");
-    const auto dopo = dopo_l_ultimo(t.leggi_finche_mostra("\x1b[0 q"), "\x1b[2 q");
+    const auto dopo = dopo_l_ultimo(t.leggi_finche_mostra("\x1b[6 q"), "\x1b[2 q");
     ASSERT_TRUE(dopo);
     EXPECT_EQ(dopo->find("\x1b[2 q"), std::string::npos) << "Insert again: " << *dopo;
     t.premi(ins);
@@ -174,7 +175,7 @@ TEST_F(by_hand, insert_overwrites_whole_characters_with_a_block_cursor_until_ent
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     const auto dopo_invio = dopo_l_ultimo(t.mostrato(), "\x1b[2 q");
     ASSERT_TRUE(dopo_invio);
-    EXPECT_NE(dopo_invio->find("\x1b[0 q"), std::string::npos) << "Enter: " << *dopo_invio;
+    EXPECT_NE(dopo_invio->find("\x1b[6 q"), std::string::npos) << "Enter: " << *dopo_invio;
     t.premi(risposta_di_anna);
     EXPECT_EQ(fino_alla_fine(t), 1);
     EXPECT_TRUE(
