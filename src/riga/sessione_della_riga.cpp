@@ -216,10 +216,13 @@ void sessione_della_riga::ridisegna_tutto()
 }
 
 // The terminal is asked where the cursor is when its width is not the one
-// the line was drawn for, or last asked about.
+// the line was drawn for, or last asked about, or when it was narrower
+// meanwhile (while the list was shown): a terminal that keeps its rows cut
+// them to that width.
 void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
 {
-    if (dimensioni_.colonne == (risposte_attese_ > 0 ? colonne_chieste_ : colonne_disegnate))
+    const int finora = risposte_attese_ > 0 ? colonne_chieste_ : colonne_disegnate;
+    if (dimensioni_.colonne == finora && larghezza_minima_ >= finora)
         return;
     colonne_chieste_ = dimensioni_.colonne;
     ++risposte_attese_;

@@ -280,6 +280,21 @@ TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
     EXPECT_EQ(azioni[3].fare, cosa::scrivi); // the list
 }
 
+// Narrowed and widened back while the list is shown: a terminal that
+// keeps its rows cut them meanwhile, so the line's rows are asked about
+// once the list is closed, even at the width they were drawn for.
+TEST_F(come_xterm, a_narrowing_while_the_list_is_shown_asks_where_the_cursor_is_once_it_is_closed)
+{
+    arrivano("Mario" + byte_dei_tasti::invio);
+    inizia();
+    arrivano(byte_dei_tasti::f7);
+    s.ridimensionato({10, 24}, ora);
+    s.ridimensionato(ottanta, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_g);
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::schermo_principale}, {cosa::chiedi_la_posizione}}));
+}
+
 // Enter pressed twice in the list: the first takes the line chosen, the
 // second enters it, on the main screen.
 TEST_F(come_xterm, a_line_entered_from_the_list_is_entered_on_the_main_screen)
