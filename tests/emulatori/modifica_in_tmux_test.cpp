@@ -113,6 +113,22 @@ TEST_P(keys_in_a_window, edit_the_answer_on_its_row)
 
 const testi::dati mario = persone_di_esempio[0];
 
+// Esc clears the line; what is typed once the row shows it empty is typed
+// after it (tmux sends Esc and a key typed within its escape-time as one
+// Alt chord).
+TEST_F(editing_in_a_window, esc_clears_the_line_and_typing_goes_on)
+{
+    if (programma_windows())
+        GTEST_SKIP() << "a key of the POSIX line editor; Windows' console has keys of its own";
+    al_primo_nome();
+    finestra.premi({"sbagliato", "Escape"});
+    attendi_la_riga_del_nome("");
+    EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
+    finestra.batti("Mario Rossi idraulico");
+    attendi_la_riga_del_nome("Mario Rossi idraulico");
+    EXPECT_EQ(fino_all_elenco(mario), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     keys, keys_in_a_window,
     testing::Values(
@@ -196,7 +212,12 @@ const testi::dati il_numero = {"2", "Rossi", "idraulico"};
 INSTANTIATE_TEST_SUITE_P(
     windows_console_and_readline_keys, keys_in_a_window,
     testing::Values(
-        modifica{{"esc"}, {"sbagliato", "Escape", "Mario Rossi idraulico"}, "Mario Rossi idraulico", 21, mario, false},
+        modifica{{"an_alt_chord_the_editor_does_not_know"},
+                 {"Mario Rossi idraulico", "M-u", "M-l", "M-."},
+                 "Mario Rossi idraulico",
+                 21,
+                 mario,
+                 false},
         modifica{{"insert"}, {"Xario Rossi idraulico", "Home", "IC", "M"}, "Mario Rossi idraulico", 1, mario, false},
         modifica{
             {"ctrl_left"}, {"Rossi idraulico", "C-Left", "C-Left", "Mario "}, "Mario Rossi idraulico", 6, mario, false},
