@@ -36,6 +36,18 @@ const char* const architettura_incrociata = std::getenv("NOMINATIVI_ARCHITETTURA
 const std::string cartella_di_build = architettura_incrociata
                                           ? (sorgenti / ("build-" + std::string(architettura_incrociata))).string()
                                           : NOMINATIVI_BUILD;
+// A cache variable of the build folder, as configuring set it ("" if unset).
+std::string nella_cache(const std::string& variabile)
+{
+    std::istringstream righe(contenuto(fs::path(cartella_di_build) / "CMakeCache.txt"));
+    for (std::string riga; std::getline(righe, riga);)
+        if (riga.starts_with(variabile + ":"))
+            return riga.substr(riga.find('=') + 1);
+    return "";
+}
+// A static program (the armhf preset's) links the C and C++ libraries into
+// itself: no Depends, and a lintian override that says why.
+const bool statico = nella_cache("NOMINATIVI_STATICO") == "ON";
 const std::string versione = NOMINATIVI_VERSIONE;     // as project() gives it
 const std::string data_di_rilascio = NOMINATIVI_DATA; // YYYY-MM-DD, as CHANGELOG.md gives it
 const std::string titolare = "Gli sviluppatori di nominativi";
@@ -164,6 +176,7 @@ const std::string programma_installato = "bin/nominativi";
 const std::string manuale_installato = "share/man/man1/nominativi.1.gz";
 const std::string copyright_installato = "share/doc/nominativi/copyright";
 const std::string changelog_installato = "share/doc/nominativi/changelog.gz";
+const std::string override_installato = "share/lintian/overrides/nominativi";
 
 TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_else)
 {
@@ -171,6 +184,8 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
     auto attesi = c.solo_qui;
     for (const auto& file : {programma_installato, manuale_installato, copyright_installato, changelog_installato})
         attesi.insert(c.prefisso + file);
+    if (statico)
+        attesi.insert(c.prefisso + override_installato);
     EXPECT_EQ(file_sotto(radice()), attesi);
 
     // The page as configured for this release, compressed.
@@ -334,7 +349,7 @@ std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
 
 using debian_package = in_una_cartella;
 
-TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_program_stripped)
+TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_it_links_only_and_ships_the_program_stripped)
 {
 #ifdef NOMINATIVI_SANITIZZATO
     GTEST_SKIP() << "a sanitized build links the sanitizers' runtimes too";
@@ -349,8 +364,8 @@ TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_progr
     EXPECT_EQ(campo("Architecture").testo, architettura() + "\n");
     const auto dipendenze = campo("Depends");
     ASSERT_EQ(dipendenze.stato, 0) << dipendenze.testo;
-    EXPECT_EQ(nomi_dei_pacchetti(dipendenze.testo), (std::set<std::string>{"libc6", "libgcc-s1", "libstdc++6"}))
-        << dipendenze.testo;
+    const std::set<std::string> runtime{"libc6", "libgcc-s1", "libstdc++6"};
+    EXPECT_EQ(nomi_dei_pacchetti(dipendenze.testo), statico ? std::set<std::string>{} : runtime) << dipendenze.testo;
     // The versions asked for are those of that architecture's libraries:
     // installed here beside this machine's own (scripts/test installs them),
     // they are all apt needs to install the package.
@@ -361,6 +376,11 @@ TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_only_and_ships_the_progr
         << installazione.testo;
 
     ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
+    // Static, the program asks for no loader and no library at all.
+    const auto dinamica = comando("readelf -l -d -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
+    ASSERT_EQ(dinamica.stato, 0) << dinamica.testo;
+    for (const auto* voce : {"INTERP", "(NEEDED)"})
+        EXPECT_EQ(dinamica.testo.find(voce) == std::string::npos, statico) << voce << "\n" << dinamica.testo;
     const auto sezioni = comando("readelf -S -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(sezioni.stato, 0) << sezioni.testo;
     EXPECT_NE(sezioni.testo.find(".text"), std::string::npos);
@@ -387,12 +407,32 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
         EXPECT_NE(riga.rfind("E: ", 0), 0u) << riga;
         EXPECT_NE(riga.rfind("W: ", 0), 0u) << riga;
         EXPECT_EQ(riga.find("hardening"), std::string::npos) << riga;
-        // An override, should the package ever carry one, must match what it excuses.
+        // An override must match what it excuses.
         EXPECT_EQ(riga.find("-override"), std::string::npos) << riga;
     }
+
+    // What the package has lintian excuse: nothing, or the static program
+    // alone, linked so on purpose.
+    ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
+    std::set<std::string> scusati;
+    std::ifstream overrides(dove() / "radice/usr" / override_installato);
+    for (std::string riga; std::getline(overrides, riga);)
+        if (!riga.empty() && riga.front() != '#')
+            scusati.insert(riga);
+    const std::set<std::string> statico_di_proposito{"statically-linked-binary [usr/bin/nominativi]"};
+    EXPECT_EQ(scusati, statico ? statico_di_proposito : std::set<std::string>{});
 }
 
-TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro)
+// Whether the build's compiler can link a static program position-independent
+// (static-pie): only where the C library has the start file for it.
+bool static_pie_possibile()
+{
+    auto file = comando(tra_apici(nella_cache("CMAKE_CXX_COMPILER")) + " -print-file-name=rcrt1.o").testo;
+    file.erase(file.find_last_not_of('\n') + 1);
+    return fs::path(file).is_absolute() && fs::exists(file);
+}
+
+TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro_as_far_as_the_link_allows)
 {
     const auto cpack = crea_il_pacchetto();
     ASSERT_FALSE(pacchetto().empty()) << cpack.testo;
@@ -401,15 +441,50 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_ful
     // Its exit status also counts what the platform cannot give every program
     // (control-flow marking, which Debian 12's C start files lack): the lines say more.
     const auto controllo = comando("hardening-check " + tra_apici(dove() / "radice/usr/bin/nominativi"));
-    for (const auto* riga : {"\n Position Independent Executable: yes\n", "\n Stack protected: yes\n",
-                             "\n Read-only relocations: yes\n", "\n Immediate binding: yes\n"})
-        EXPECT_NE(controllo.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << controllo.testo;
+    // Whether one of hardening-check's lines starts so.
+    const auto dice = [](const esito_del_comando& r, const std::string& inizio) {
+        return r.testo.find("\n " + inizio) != std::string::npos;
+    };
+    if (!statico) {
+        for (const auto* riga : {"Position Independent Executable: yes", "Stack protected: yes",
+                                 "Read-only relocations: yes", "Immediate binding: yes"})
+            EXPECT_TRUE(dice(controllo, riga)) << riga << "\nnot in:\n" << controllo.testo;
 #ifndef NOMINATIVI_SANITIZZATO
-    // Only optimised code is fortified; the presets' builds are optimised.
-    if (NOMINATIVI_OTTIMIZZATO || architettura_incrociata) {
-        EXPECT_NE(controllo.testo.find("\n Fortify Source functions: yes"), std::string::npos) << controllo.testo;
-    }
+        // Only optimised code is fortified; the presets' builds are optimised.
+        if (NOMINATIVI_OTTIMIZZATO || architettura_incrociata) {
+            EXPECT_TRUE(dice(controllo, "Fortify Source functions: yes")) << controllo.testo;
+        }
 #endif
+        return;
+    }
+
+    // A static program: position-independent, with its symbols bound at
+    // once, where the toolchain links static-pie; a plain executable
+    // otherwise, which has no symbol to bind. Its relocations are read-only
+    // after start either way.
+    EXPECT_TRUE(dice(controllo, "Read-only relocations: yes")) << controllo.testo;
+    if (static_pie_possibile()) {
+        EXPECT_TRUE(dice(controllo, "Position Independent Executable: yes")) << controllo.testo;
+        EXPECT_TRUE(dice(controllo, "Immediate binding: yes")) << controllo.testo;
+    } else {
+        EXPECT_TRUE(dice(controllo, "Position Independent Executable: no, normal executable!")) << controllo.testo;
+    }
+    // The C library's functions are inside a static program, and none is
+    // called through a symbol that hardening-check could read: the stack
+    // protector and the checked functions are found in the program's own
+    // code, the libraries of its layers as the build made them.
+    std::vector<fs::path> librerie;
+    for (const auto& voce : fs::recursive_directory_iterator(fs::path(cartella_di_build) / "src"))
+        if (voce.path().extension() == ".a")
+            librerie.push_back(voce.path());
+    ASSERT_FALSE(librerie.empty());
+    int fortificate = 0;
+    for (const auto& libreria : librerie) {
+        const auto sua = comando("hardening-check " + tra_apici(libreria));
+        EXPECT_TRUE(dice(sua, "Stack protected: yes")) << sua.testo;
+        fortificate += dice(sua, "Fortify Source functions: yes") ? 1 : 0;
+    }
+    EXPECT_GT(fortificate, 0) << "no checked function in the program's own code";
 }
 
 // Configures the sources in the folder as docs/packaging.md does: for this machine
