@@ -88,7 +88,11 @@ codifica codifica_per(const char* lc_all, const char* lc_ctype, const char* lang
     // terminal was set up for (a login from a machine that has it).
     std::string insieme{insieme_del_nome(nome)};
     if (const locale_t locale = ::newlocale(LC_CTYPE_MASK, nome, locale_t{})) {
-        insieme = ::nl_langinfo_l(CODESET, locale);
+        // Asked of the thread's own locale for a moment: a static C library
+        // answers nl_langinfo_l() for that one, whatever locale it is given.
+        const locale_t di_prima = ::uselocale(locale);
+        insieme = ::nl_langinfo(CODESET);
+        ::uselocale(di_prima);
         ::freelocale(locale);
     }
     return un_byte_per_carattere(insieme) ? codifica::un_byte : codifica::utf8;
