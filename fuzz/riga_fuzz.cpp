@@ -175,8 +175,8 @@ void verifica_l_elenco(std::string_view disegno, int larghezza, int altezza)
             const std::string_view uno = disegno.substr(i, quanti);
             larga += colonne_del_terminale(uno);
             resto.append(uno);
-            verifica(larga < std::max(1, larghezza), "each line of the list fits the width, its last column free",
-                     disegno);
+            verifica(
+                larga < std::max(1, larghezza), "each line of the list fits the width, its last column free", disegno);
             i += quanti - 1;
         }
     }
@@ -565,8 +565,9 @@ private:
             const auto stato = sessione_.a_che_punto();
             // Keys draw the line's row alone (but for the line break after a
             // line entered), also while a list or a search is open, or closes.
-            const bool aperta = apre_e_chiude(prima) || (stato == sessione_della_riga::stato::in_corso
-                                                         && apre_e_chiude(sessione_.riga().in_modo()));
+            const bool aperta =
+                apre_e_chiude(prima)
+                || (stato == sessione_della_riga::stato::in_corso && apre_e_chiude(sessione_.riga().in_modo()));
             esegui(sessione_.da_fare(), per_dei_tasti && !attendeva, stato == sessione_della_riga::stato::entrata,
                    aperta ? "a list or a search, open or closed, changes no row but the line's"
                           : "keys draw again the line's row and no other");
@@ -588,8 +589,8 @@ private:
         std::string riga_intera;
         aggiungi_come_si_disegna(riga_intera, sessione_.riga().testo(), caratteri);
         const std::string congedo = sessione_.congedo();
-        verifica(congedo.ends_with(riga_intera + "\n"), "a signal that ends the program leaves the line as typed",
-                 congedo);
+        verifica(
+            congedo.ends_with(riga_intera + "\n"), "a signal that ends the program leaves the line as typed", congedo);
         verifica_il_disegno(std::string_view(congedo).substr(0, congedo.size() - 1), true,
                             "a signal that ends the program leaves the line's row alone");
         const bool disegnata = !sessione_.attende_risposte() && !sull_alternativo_;
@@ -695,8 +696,8 @@ private:
             if (tasto == "\r" || tasto == "\n")
                 verifica(prima == modo::modifica || prima == modo::ricerca, "Enter enters the line only when editing");
         } else {
-            verifica(sessione_.riga().testo().empty(), "the input ends on an empty line only",
-                     sessione_.riga().testo());
+            verifica(
+                sessione_.riga().testo().empty(), "the input ends on an empty line only", sessione_.riga().testo());
         }
         prima_dell_apertura_.reset();
         aperta_.reset();
@@ -741,14 +742,14 @@ private:
     bool simile_a_xterm_;
     sessione_della_riga sessione_;
     sessione_della_riga::istante ora_{};
-    std::string letti_;          // typed since the last read, and the terminal's answers
-    std::string digitati_;       // only what was typed
+    std::string letti_;           // typed since the last read, and the terminal's answers
+    std::string digitati_;        // only what was typed
     lettore_di_tasti soli_tasti_; // the typed bytes alone, as keys
-    std::string ultima_lettura_; // the last read's bytes, until time passes
+    std::string ultima_lettura_;  // the last read's bytes, until time passes
     std::optional<terminale_modello> modello_;
     bool cursore_a_blocco_ = false;
     bool sull_alternativo_ = false;
-    bool forma_chiesta_ = false; // the terminal was asked for the cursor's shape
+    bool forma_chiesta_ = false;                  // the terminal was asked for the cursor's shape
     std::optional<apertura> prima_dell_apertura_; // the line as last drawn, in its own mode
     std::optional<apertura> aperta_;              // as it was when the list or search now open opened
     int ridimensionamenti_ = 0;                   // so far

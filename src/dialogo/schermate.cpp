@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "dentro_il_buffer.hpp"
 #include "console.hpp"
+#include "dentro_il_buffer.hpp"
 #include "parole.hpp"
 #include "testo.hpp"
 

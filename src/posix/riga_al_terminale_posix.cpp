@@ -13,8 +13,8 @@
 
 #include "ambiente_del_terminale_posix.hpp"
 #include "schermo_posix.hpp"
-#include "sessione_della_riga.hpp"
 #include "sequenze_del_terminale.hpp"
+#include "sessione_della_riga.hpp"
 #include "terminale_posix.hpp"
 
 namespace {

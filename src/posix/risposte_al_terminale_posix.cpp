@@ -31,9 +31,8 @@ bool risposte_al_terminale()
     static const bool al_terminale = [] {
         struct stat ingresso {};
         struct stat uscita {};
-        return ::isatty(STDIN_FILENO) && uscita_su_un_terminale_con_sequenze()
-               && ::fstat(STDIN_FILENO, &ingresso) == 0 && ::fstat(STDOUT_FILENO, &uscita) == 0
-               && ingresso.st_rdev == uscita.st_rdev
+        return ::isatty(STDIN_FILENO) && uscita_su_un_terminale_con_sequenze() && ::fstat(STDIN_FILENO, &ingresso) == 0
+               && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
                && ::tcgetpgrp(STDIN_FILENO) != -1; // fails unless it is the controlling terminal
     }();
     return al_terminale;

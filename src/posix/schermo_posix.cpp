@@ -56,6 +56,7 @@ void ridisegna_lo_schermo(bool con_la_riga_del_cursore)
         return;
     const std::string_view righe =
         std::string_view(righe_mostrate)
-            .substr(0, con_la_riga_del_cursore ? righe_mostrate.size() : righe_mostrate.size() - riga_del_cursore().size());
+            .substr(
+                0, con_la_riga_del_cursore ? righe_mostrate.size() : righe_mostrate.size() - riga_del_cursore().size());
     scrivi_sul_terminale(std::string(sequenze::pulisci_lo_schermo).append(righe));
 }

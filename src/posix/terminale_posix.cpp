@@ -233,8 +233,8 @@ attesa aspetta(int terminale, int millisecondi)
         FD_ZERO(&leggibili);
         FD_SET(terminale, &leggibili);
         const timespec limite{millisecondi / 1000, (millisecondi % 1000) * 1'000'000L};
-        const int esito =
-            ::pselect(terminale + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
+        const int esito = ::pselect(
+            terminale + 1, &leggibili, nullptr, nullptr, millisecondi < 0 ? nullptr : &limite, &maschera_in_attesa);
         if (esito == 0)
             return attesa::scaduta;
         if (esito > 0 || errno != EINTR)

@@ -149,8 +149,8 @@ void sessione_della_riga::premi(const pressione& premuto)
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
-        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, cursore.colonna, cursore.riga,
-                                                 larghezza_minima_));
+        scrivi(vista_->dopo_un_ridimensionamento(
+            *riga_, colonne_chieste_, cursore.colonna, cursore.riga, larghezza_minima_));
         larghezza_minima_ = colonne_chieste_;
         return;
     }
@@ -292,5 +292,6 @@ void sessione_della_riga::schermo(bool alternativo)
     if (alternativo == schermo_alternativo_)
         return;
     schermo_alternativo_ = alternativo;
-    da_fare_.push_back({alternativo ? al_terminale::cosa::schermo_alternativo : al_terminale::cosa::schermo_principale});
+    da_fare_.push_back(
+        {alternativo ? al_terminale::cosa::schermo_alternativo : al_terminale::cosa::schermo_principale});
 }

@@ -142,27 +142,27 @@ private:
     void ridisegna_tutto();
 
     impostazioni come_;
-    storia_delle_righe storia_;                      // the lines entered in this run, kept nowhere else
-    lettore_di_tasti tasti_;                         // the keys typed ahead, or pasted past an Enter, wait here
-    std::optional<istante> fine_del_tasto_;          // when a key begun is given up as no more is coming
-    dimensioni_del_terminale dimensioni_;            // the terminal's size as last told
-    istante ora_{};                                  // the time as last told
-    std::optional<riga_in_modifica> riga_;           // the line being typed
-    std::optional<vista_della_riga> vista_;          // how it stands on the screen
-    int colonne_chieste_ = 0;                        // the width last asked about after a change
-    int larghezza_minima_ = 0;                       // the narrowest since the line was last laid out
-    int risposte_attese_ = 0;                        // answers asked for that have not come yet
-    istante fine_dell_attesa_{};                     // when the last one asked for is given up
+    storia_delle_righe storia_;             // the lines entered in this run, kept nowhere else
+    lettore_di_tasti tasti_;                // the keys typed ahead, or pasted past an Enter, wait here
+    std::optional<istante> fine_del_tasto_; // when a key begun is given up as no more is coming
+    dimensioni_del_terminale dimensioni_;   // the terminal's size as last told
+    istante ora_{};                         // the time as last told
+    std::optional<riga_in_modifica> riga_;  // the line being typed
+    std::optional<vista_della_riga> vista_; // how it stands on the screen
+    int colonne_chieste_ = 0;               // the width last asked about after a change
+    int larghezza_minima_ = 0;              // the narrowest since the line was last laid out
+    int risposte_attese_ = 0;               // answers asked for that have not come yet
+    istante fine_dell_attesa_{};            // when the last one asked for is given up
     // What is known of the shape the user had the cursor in: not yet asked
     // for, asked for (until fine_della_domanda_), known (and put back by
     // forma_dell_utente_), or not to be known (the cursor is never changed).
     enum class forma { da_chiedere, chiesta, nota, ignota };
     forma forma_ = forma::da_chiedere;
     istante fine_della_domanda_{};
-    std::string forma_dell_utente_;                  // DECSCUSR with the shape the terminal answered
-    bool cursore_a_blocco_ = false;                  // the cursor is a block
-    bool schermo_alternativo_ = false;               // the alternate screen is shown
-    std::vector<al_terminale> da_fare_;              // what to do at the terminal, not yet asked for
-    stato stato_ = stato::ingresso_finito;           // how the line stands; no line before the first
-    std::string entrata_;                            // the line entered
+    std::string forma_dell_utente_;        // DECSCUSR with the shape the terminal answered
+    bool cursore_a_blocco_ = false;        // the cursor is a block
+    bool schermo_alternativo_ = false;     // the alternate screen is shown
+    std::vector<al_terminale> da_fare_;    // what to do at the terminal, not yet asked for
+    stato stato_ = stato::ingresso_finito; // how the line stands; no line before the first
+    std::string entrata_;                  // the line entered
 };

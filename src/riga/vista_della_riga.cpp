@@ -212,7 +212,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     const std::array<dopo_il_cambio, 3> modi = {{
         {sopra_riavvolte + cella / colonne, cella % colonne}, // screen
         {sopra_riavvolte + in_tmux / colonne - (a_capo_in_sospeso ? 1 : 0),
-         a_capo_in_sospeso ? colonne : in_tmux % colonne},                         // tmux
+         a_capo_in_sospeso ? colonne : in_tmux % colonne},                             // tmux
         {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, piu_strette - 1)}, // xterm
     }};
     std::optional<long> su;

@@ -110,7 +110,7 @@ private:
     int schiavo_ = -1; // the test's own, closed once the program has ended
     int non_letti_alla_fine_ = 0;
     std::optional<std::string> forma_del_cursore_; // see nel_terminale
-    std::size_t domande_risposte_ = 0;              // the questions for the cursor's shape answered
+    std::size_t domande_risposte_ = 0;             // the questions for the cursor's shape answered
     pid_t pid_ = -1;
     termios iniziali_{};
     std::string letto_;

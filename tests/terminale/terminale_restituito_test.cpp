@@ -63,10 +63,11 @@ const std::vector<fermata> fermate = {
             {{richiesta_del_nome(1), mario}, {richiesta_del_nome(2), "Anna" + f7}, {lista, ""}},
             lista,
             {{"", esc}, {"\x1b[?1049l\r\x1b[15C\x1b[KAnna\r\x1b[19C", " Bianchi sarta" + invio}}},
-    fermata{{"with_a_search_open"},
-            {{richiesta_del_nome(1), mario}, {richiesta_del_nome(2), "Anna Bianchi sarta" + ctrl_r + "Ros"}, {ricerca, ""}},
-            ricerca,
-            {{"", ctrl_g}, {"Anna Bianchi sarta\r\x1b[33C", invio}}},
+    fermata{
+        {"with_a_search_open"},
+        {{richiesta_del_nome(1), mario}, {richiesta_del_nome(2), "Anna Bianchi sarta" + ctrl_r + "Ros"}, {ricerca, ""}},
+        ricerca,
+        {{"", ctrl_g}, {"Anna Bianchi sarta\r\x1b[33C", invio}}},
 };
 
 class stopped_under_a_launcher : public testing::TestWithParam<fermata> {};

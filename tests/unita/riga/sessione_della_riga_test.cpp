@@ -16,8 +16,12 @@
 // Found by GoogleTest beside the type, to name what was asked in a failure.
 void PrintTo(const al_terminale& a, std::ostream* os)
 {
-    constexpr std::array nomi{"scrivi", "chiedi_la_posizione", "cursore_a_blocco", "cursore_come_di_norma",
-                              "schermo_alternativo", "schermo_principale"};
+    constexpr std::array nomi{"scrivi",
+                              "chiedi_la_posizione",
+                              "cursore_a_blocco",
+                              "cursore_come_di_norma",
+                              "schermo_alternativo",
+                              "schermo_principale"};
     *os << nomi.at(static_cast<std::size_t>(a.fare));
     if (a.fare == al_terminale::cosa::scrivi)
         *os << " " << testing::PrintToString(a.testo);

@@ -247,8 +247,8 @@ TEST(written_again, a_prompt_of_two_rows_is_written_whole_before_the_line)
     vista_della_riga vista("Nominativo n. 1 e un prompt lungo\tnome : ", 30);
     batti(riga, "Mario");
     vista.aggiorna(riga);
-    EXPECT_EQ(vista.riscrivi(riga, 30),
-              "\r\x1b[JNominativo n. 1 e un prompt lungo\tnome : \r\x1b[15C\x1b[KMario\r\x1b[20C");
+    EXPECT_EQ(
+        vista.riscrivi(riga, 30), "\r\x1b[JNominativo n. 1 e un prompt lungo\tnome : \r\x1b[15C\x1b[KMario\r\x1b[20C");
 }
 
 TEST(a_mark_with_nothing_before_it, is_drawn_once_on_a_blank_of_its_own)
