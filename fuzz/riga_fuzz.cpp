@@ -541,14 +541,27 @@ private:
 
     // A moment long enough for the editor to give up waiting: whatever the
     // terminal was to answer has come before.
+    // Time passes, as it does while the terminal's side waits: to each time
+    // the session says it is due, until it has none. Each time it is told
+    // its time has come, its next one is later, or there is none.
     void passa_il_tempo()
     {
         while (!letti_.empty())
             leggi();
-        ora_ += std::chrono::seconds(1);
-        // Esc alone, in a read of its own, is taken now.
-        fai([&] { sessione_.tempo(ora_); }, true, ultima_lettura_ == esc ? esc : std::string_view());
-        ultima_lettura_.clear();
+        for (int volte = 0; volte < 8; ++volte) {
+            const auto scadenza = sessione_.scadenza();
+            if (!scadenza)
+                break;
+            ora_ = std::max(ora_, *scadenza);
+            // Esc alone, in a read of its own, is taken now.
+            fai([&] { sessione_.tempo(ora_); }, true, ultima_lettura_ == esc ? esc : std::string_view());
+            ultima_lettura_.clear();
+            const auto poi = sessione_.scadenza();
+            verifica(!poi || *poi > ora_, "once its time has come the session's next time is later");
+            while (!letti_.empty())
+                leggi();
+        }
+        ora_ += std::chrono::milliseconds(1);
     }
 
     // Tells the session something, does what it asks at the terminal, and
@@ -723,8 +736,12 @@ private:
             aperta_.reset();
         }
         if (prima == modo::modifica && apre_e_chiude(ora)) {
+            // Opening changes neither the line nor the cursor: where they
+            // changed, a key begun before (an Esc) came with the opener.
             aperta_.reset();
-            if (std::ranges::find(aprono, tasto) != aprono.end())
+            const bool da_sola = prima_dell_apertura_ && prima_dell_apertura_->com_era.testo == sessione_.riga().testo()
+                                 && prima_dell_apertura_->com_era.cursore == sessione_.riga().cursore();
+            if (std::ranges::find(aprono, tasto) != aprono.end() && da_sola)
                 aperta_ = prima_dell_apertura_;
         }
         prima_dell_apertura_.reset();

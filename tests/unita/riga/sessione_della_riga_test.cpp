@@ -64,6 +64,14 @@ protected:
         s.arrivati(byte, ora);
     }
 
+    // "Mario" entered, and the next line begun: the list and the search
+    // have a line to show.
+    void dopo_mario()
+    {
+        arrivano("Mario" + byte_dei_tasti::invio);
+        inizia();
+    }
+
     sessione_della_riga::istante ora{};
     sessione_della_riga s;
 };
@@ -79,6 +87,14 @@ protected:
         arrivano(byte_dei_tasti::ins);
         ASSERT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_forma_del_cursore}});
         arrivano(una_barra);
+    }
+
+    // F7's list shown after "Mario".
+    void apri_l_elenco()
+    {
+        dopo_mario();
+        arrivano(byte_dei_tasti::f7);
+        fatto();
     }
 
     static inline const std::string una_barra = "\x1bP1$r6 q\x1b\\";
@@ -249,8 +265,7 @@ TEST_F(come_xterm, a_terminal_that_does_not_say_its_cursors_shape_keeps_it)
 
 TEST_F(come_xterm, f7_shows_the_list_on_the_alternate_screen_and_esc_gives_the_line_back)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
+    dopo_mario();
     arrivano("abc");
     fatto();
     arrivano(byte_dei_tasti::f7);
@@ -270,8 +285,7 @@ TEST_F(come_xterm, f7_shows_the_list_on_the_alternate_screen_and_esc_gives_the_l
 // cursor and the list's screen are asked for again.
 TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
+    dopo_mario();
     sovrascrivi();
     arrivano(byte_dei_tasti::f7);
     fatto();
@@ -289,8 +303,7 @@ TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
 // once the list is closed, even at the width they were drawn for.
 TEST_F(come_xterm, a_narrowing_while_the_list_is_shown_asks_where_the_cursor_is_once_it_is_closed)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
+    dopo_mario();
     arrivano(byte_dei_tasti::f7);
     s.ridimensionato({10, 24}, ora);
     s.ridimensionato(ottanta, ora);
@@ -303,10 +316,7 @@ TEST_F(come_xterm, a_narrowing_while_the_list_is_shown_asks_where_the_cursor_is_
 // second enters it, on the main screen.
 TEST_F(come_xterm, a_line_entered_from_the_list_is_entered_on_the_main_screen)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
-    arrivano(byte_dei_tasti::f7);
-    fatto();
+    apri_l_elenco();
     arrivano(byte_dei_tasti::invio + byte_dei_tasti::invio);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 2U);
@@ -319,10 +329,7 @@ TEST_F(come_xterm, a_line_entered_from_the_list_is_entered_on_the_main_screen)
 // row is drawn again on the main screen, not on the list's.
 TEST_F(come_xterm, ctrl_l_after_the_list_closes_draws_on_the_main_screen)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
-    arrivano(byte_dei_tasti::f7);
-    fatto();
+    apri_l_elenco();
     arrivano(byte_dei_tasti::ctrl_g + byte_dei_tasti::ctrl_l);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 3U);
@@ -335,8 +342,7 @@ TEST_F(come_xterm, ctrl_l_after_the_list_closes_draws_on_the_main_screen)
 // whatever the row showed, and the cursor below it.
 TEST_F(sessione, a_signal_would_leave_the_line_as_typed_and_a_line_below)
 {
-    arrivano("Mario" + byte_dei_tasti::invio);
-    inizia();
+    dopo_mario();
     arrivano("abc" + byte_dei_tasti::ctrl_r + "Mar");
     EXPECT_EQ(s.congedo(), "\r\x1b[15C\x1b[Kabc\n");
     arrivano(byte_dei_tasti::invio);

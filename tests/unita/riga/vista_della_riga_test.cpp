@@ -178,6 +178,7 @@ struct ridimensionamento : tabella::riga {
     std::optional<int> risposta;  // to ESC [6n, the column, from 0
     std::string su;               // to where the prompt now starts
     std::optional<int> riga = {}; // the answer's row of the screen, from 0, where it is given
+    std::optional<int> larghezza_minima = {}; // the narrowest width dragged through on the way, where narrower
 };
 
 class after_a_resize : public testing::TestWithParam<ridimensionamento> {};
@@ -191,7 +192,8 @@ TEST_P(after_a_resize, the_prompt_is_drawn_again_from_where_it_now_starts)
     vista.aggiorna(riga);
     ASSERT_EQ(vista.colonna(), 25);
     const std::string disegno =
-        vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta, GetParam().riga);
+        vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta, GetParam().riga,
+                                        GetParam().larghezza_minima);
     EXPECT_TRUE(disegno.starts_with(GetParam().su + "\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
 }
 
@@ -217,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(terminals, after_a_resize,
                                  {"screen_pushed_the_prompt_to_the_top_row"}, 25, 0, "\x1b[1A\r\x1b[L\n", 1},
                              ridimensionamento{{"screen_pushed_the_prompt_past_the_top"}, 25, 0, "\r\x1b[L\n", 0},
                              // On the top row from the start, with no push, it stays there.
-                             ridimensionamento{{"xterm_on_the_top_row"}, 25, 24, "\r", 0}),
+                             ridimensionamento{{"xterm_on_the_top_row"}, 25, 24, "\r", 0},
+                             // Dragged to 5 columns and back to 21: xterm cut the cursor back to
+                             // column 4 on the way, where GNU screen would rewrap it at 21.
+                             ridimensionamento{{"xterm_dragged_through_a_narrower_width"}, 21, 4, "\r", 2, 5}),
                          testing::PrintToStringParamName());
 
 // Narrower, the line gets a row of its own; once the width allows, it goes
