@@ -616,6 +616,8 @@ private:
         modi_aperti_e_chiusi(prima, tasto, disegnata);
     }
 
+    // Does at the model terminal what the session asks, holding it to the
+    // rules of what it may ask.
     void esegui(const std::vector<al_terminale>& da_fare, bool solo_la_riga, bool entrata, const char* regola)
     {
         for (std::size_t i = 0; i < da_fare.size(); ++i) {
@@ -634,49 +636,58 @@ private:
                 if (modello_)
                     letti_ += "\x1bP1$r6 q\x1b\\"; // a bar
                 break;
-            case al_terminale::cosa::scrivi: {
-                if (sull_alternativo_) {
-                    verifica_l_elenco(cosa.testo, dimensioni_.colonne, dimensioni_.righe);
-                } else {
-                    // The line break that ends a line entered, last of all.
-                    std::string_view disegno = cosa.testo;
-                    if (entrata && i + 1 == da_fare.size() && disegno.ends_with('\n'))
-                        disegno.remove_suffix(1);
-                    verifica_il_disegno(disegno, solo_la_riga, regola);
-                }
-                if (modello_)
-                    modello_->ricevi(cosa.testo);
+            case al_terminale::cosa::scrivi:
+                // The line break that ends a line entered, last of all.
+                esegui_la_scrittura(cosa.testo, solo_la_riga, entrata && i + 1 == da_fare.size(), regola);
                 break;
-            }
             case al_terminale::cosa::chiedi_la_posizione:
                 if (modello_)
                     letti_ += modello_->risposta();
                 break;
             case al_terminale::cosa::cursore_a_blocco:
-            case al_terminale::cosa::cursore_come_di_norma: {
-                const bool a_blocco = cosa.fare == al_terminale::cosa::cursore_a_blocco;
-                verifica(simile_a_xterm_ && forma_chiesta_,
-                         "the cursor's shape is changed on a terminal like xterm only, once asked for");
-                verifica(a_blocco != cursore_a_blocco_, "the cursor's shape is changed only to another");
-                verifica(!a_blocco || forma_da_ridare(cosa.testo), "the block comes with the shape to give back",
-                         cosa.testo);
-                cursore_a_blocco_ = a_blocco;
-                break;
-            }
+            case al_terminale::cosa::cursore_come_di_norma: cursore(cosa); break;
             case al_terminale::cosa::schermo_alternativo:
-                verifica(simile_a_xterm_ && !sull_alternativo_, "the alternate screen is entered once, on xterm");
-                sull_alternativo_ = true;
-                if (modello_)
-                    modello_->entra_nell_alternativo();
-                break;
             case al_terminale::cosa::schermo_principale:
-                verifica(sull_alternativo_, "the main screen is given back only from the alternate one");
-                sull_alternativo_ = false;
-                if (modello_)
-                    modello_->esci_dall_alternativo();
+                schermo(cosa.fare == al_terminale::cosa::schermo_alternativo);
                 break;
             }
         }
+    }
+
+    void esegui_la_scrittura(std::string_view disegno, bool solo_la_riga, bool a_capo_finale, const char* regola)
+    {
+        if (sull_alternativo_) {
+            verifica_l_elenco(disegno, dimensioni_.colonne, dimensioni_.righe);
+        } else {
+            const std::string_view senza_a_capo =
+                a_capo_finale && disegno.ends_with('\n') ? disegno.substr(0, disegno.size() - 1) : disegno;
+            verifica_il_disegno(senza_a_capo, solo_la_riga, regola);
+        }
+        if (modello_)
+            modello_->ricevi(disegno);
+    }
+
+    void cursore(const al_terminale& cosa)
+    {
+        const bool a_blocco = cosa.fare == al_terminale::cosa::cursore_a_blocco;
+        verifica(simile_a_xterm_ && forma_chiesta_,
+                 "the cursor's shape is changed on a terminal like xterm only, once asked for");
+        verifica(a_blocco != cursore_a_blocco_, "the cursor's shape is changed only to another");
+        verifica(!a_blocco || forma_da_ridare(cosa.testo), "the block comes with the shape to give back", cosa.testo);
+        cursore_a_blocco_ = a_blocco;
+    }
+
+    void schermo(bool alternativo)
+    {
+        if (alternativo)
+            verifica(simile_a_xterm_ && !sull_alternativo_, "the alternate screen is entered once, on xterm");
+        else
+            verifica(sull_alternativo_, "the main screen is given back only from the alternate one");
+        sull_alternativo_ = alternativo;
+        if (modello_ && alternativo)
+            modello_->entra_nell_alternativo();
+        else if (modello_)
+            modello_->esci_dall_alternativo();
     }
 
     // While the model follows, the rows above the prompt are as they were,

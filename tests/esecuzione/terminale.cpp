@@ -104,11 +104,11 @@ in_terminale::in_terminale(const nel_terminale& come)
                 riga += ' ';
             riga += tra_apici(parola);
         }
-        ambiente.push_back("PS1=$ ");
+        ambiente.emplace_back("PS1=$ ");
         ambiente.push_back("NOMINATIVI_DA_AVVIARE=" + riga);
         // bash ends with the job's status at the first prompt after the
         // program has ended, whether or not it was stopped meanwhile.
-        ambiente.push_back(R"x(PROMPT_COMMAND=stato=$?; [ -n "$avviato" ] && [ -z "$(jobs)" ] && exit $stato)x");
+        ambiente.emplace_back(R"x(PROMPT_COMMAND=stato=$?; [ -n "$avviato" ] && [ -z "$(jobs)" ] && exit $stato)x");
         comando = {"/bin/bash", "--norc", "--noprofile", "-i"};
     }
     auto argv = puntatori(comando);

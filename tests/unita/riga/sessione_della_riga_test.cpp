@@ -255,7 +255,9 @@ TEST_F(come_xterm, a_terminal_that_does_not_say_its_cursors_shape_keeps_it)
         if (!risposta.empty())
             s_nuova.arrivati(risposta, ora);
         s_nuova.tempo(ora + sessione_della_riga::attesa_della_risposta);
-        s_nuova.arrivati("x" + byte_dei_tasti::ins + byte_dei_tasti::ins + byte_dei_tasti::invio, ora);
+        std::string poi = "x";
+        poi.append(byte_dei_tasti::ins).append(byte_dei_tasti::ins).append(byte_dei_tasti::invio);
+        s_nuova.arrivati(poi, ora);
         for (const auto& a : s_nuova.da_fare())
             EXPECT_TRUE(a.fare == cosa::scrivi || a.fare == cosa::chiedi_la_forma_del_cursore)
                 << testing::PrintToString(a) << " with the answer " << testing::PrintToString(risposta);
