@@ -70,6 +70,17 @@ inline void manda(in_terminale& t, const interruzione& i)
         t.premi(i.tasto);
 }
 
+// What the terminal showed, less the line qemu-user writes there when the
+// program it runs dies of a signal that dumps core ("qemu: uncaught target
+// signal 3 (Quit) - core dumped"): qemu's own, not the program's.
+inline std::string_view senza_la_nota_di_qemu(std::string_view mostrato)
+{
+    const auto nota = mostrato.rfind("qemu: uncaught target signal ");
+    if (nota != std::string_view::npos && mostrato.find('\n', nota) == mostrato.size() - 1)
+        mostrato.remove_suffix(mostrato.size() - nota);
+    return mostrato;
+}
+
 inline const std::vector<interruzione> interruzioni = {
     interruzione{{"ctrl_c"}, SIGINT, byte_dei_tasti::ctrl_c},
     interruzione{{"ctrl_backslash"}, SIGQUIT, byte_dei_tasti::ctrl_backslash}, interruzione{{"sigterm"}, SIGTERM, ""},

@@ -213,7 +213,7 @@ TEST_P(ended_by_a_signal, leaves_the_screen_on_a_line_of_its_own)
     }
     manda(t, via);
     EXPECT_EQ(t.fine(), 128 + via.segnale);
-    EXPECT_TRUE(t.mostrato().ends_with(dove.per_ultimo)) << testing::PrintToString(t.mostrato());
+    EXPECT_TRUE(senza_la_nota_di_qemu(t.mostrato()).ends_with(dove.per_ultimo)) << testing::PrintToString(t.mostrato());
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
