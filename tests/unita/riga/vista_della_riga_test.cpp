@@ -175,9 +175,9 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
 // Each terminal puts it somewhere else at the new width, and answers so.
 struct ridimensionamento : tabella::riga {
     int colonne;
-    std::optional<int> risposta;  // to ESC [6n, the column, from 0
-    std::string su;               // to where the prompt now starts
-    std::optional<int> riga = {}; // the answer's row of the screen, from 0, where it is given
+    std::optional<int> risposta;              // to ESC [6n, the column, from 0
+    std::string su;                           // to where the prompt now starts
+    std::optional<int> riga = {};             // the answer's row of the screen, from 0, where it is given
     std::optional<int> larghezza_minima = {}; // the narrowest width dragged through on the way, where narrower
 };
 
@@ -191,9 +191,8 @@ TEST_P(after_a_resize, the_prompt_is_drawn_again_from_where_it_now_starts)
     batti(riga, "abcdefghij");
     vista.aggiorna(riga);
     ASSERT_EQ(vista.colonna(), 25);
-    const std::string disegno =
-        vista.dopo_un_ridimensionamento(riga, GetParam().colonne, GetParam().risposta, GetParam().riga,
-                                        GetParam().larghezza_minima);
+    const std::string disegno = vista.dopo_un_ridimensionamento(
+        riga, GetParam().colonne, GetParam().risposta, GetParam().riga, GetParam().larghezza_minima);
     EXPECT_TRUE(disegno.starts_with(GetParam().su + "\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
 }
 
