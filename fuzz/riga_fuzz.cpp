@@ -641,6 +641,10 @@ private:
                 esegui_la_scrittura(cosa.testo, solo_la_riga, entrata && i + 1 == da_fare.size(), regola);
                 break;
             case al_terminale::cosa::chiedi_la_posizione:
+                // An answer may come in this same read (typed bytes that
+                // look like one): the prompt is then drawn again from
+                // where it starts, over the rows it now takes.
+                solo_la_riga = false;
                 if (modello_)
                     letti_ += modello_->risposta();
                 break;
