@@ -3,6 +3,8 @@
 #include <concepts>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -19,6 +21,12 @@ inline std::ostream& operator<<(std::ostream& os, const riga& r)
 {
     return os << r.nome;
 }
+
+// The name of a test of two tables crossed (testing::Combine): both rows'
+// names, joined by an underscore.
+inline constexpr auto nomi_della_coppia = [](const auto& caso) {
+    return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
+};
 
 // A row's input or expectation that is large: GoogleTest builds every
 // table before the first test of the program starts, and copies each row

@@ -317,8 +317,7 @@ const std::vector<ridimensionamenti> casi = {
 };
 
 INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,
-                         testing::Combine(testing::ValuesIn(terminali), testing::ValuesIn(casi)), [](const auto& caso) {
-                             return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
-                         });
+                         testing::Combine(testing::ValuesIn(terminali), testing::ValuesIn(casi)),
+                         tabella::nomi_della_coppia);
 
 } // namespace

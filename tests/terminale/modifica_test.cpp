@@ -150,9 +150,7 @@ TEST_P(changed_while_typing, is_put_back_on_every_way_out)
 
 INSTANTIATE_TEST_SUITE_P(signals, changed_while_typing,
                          testing::Combine(testing::ValuesIn(cambiamenti), testing::ValuesIn(interruzioni)),
-                         [](const auto& caso) {
-                             return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
-                         });
+                         tabella::nomi_della_coppia);
 
 // Insert: what is typed takes the place of the characters at the cursor,
 // whole characters however many bytes, and the cursor is a block until the

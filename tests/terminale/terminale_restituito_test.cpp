@@ -219,9 +219,7 @@ TEST_P(ended_by_a_signal, leaves_the_screen_on_a_line_of_its_own)
 
 INSTANTIATE_TEST_SUITE_P(signals, ended_by_a_signal,
                          testing::Combine(testing::ValuesIn(dove_finisce_la_corsa), testing::ValuesIn(interruzioni)),
-                         [](const auto& caso) {
-                             return std::string(std::get<0>(caso.param).nome) + "_" + std::get<1>(caso.param).nome;
-                         });
+                         tabella::nomi_della_coppia);
 
 // Where F7's list is shown on the line's row (GNU screen, which has no
 // alternate screen unless its user turned it on), Ctrl-C after `fg` leaves
