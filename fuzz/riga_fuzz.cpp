@@ -27,7 +27,8 @@
 // screen; 0xF9 and the next byte, a resize to that width of the model
 // terminal below, which answers as it is; 0xFD, a pause long enough for the
 // editor to give up waiting; 0xFC, the job stopped and resumed; 0xFA, the
-// end of a read.
+// end of a read. Ctrl-Z is the terminal's suspend key, which the editor
+// reads: the job stops, and is resumed at once.
 //
 // A small model of a terminal that keeps its rows through a resize, as
 // xterm does, follows from the prompt on, until a resize that it does not
@@ -64,6 +65,8 @@ constexpr unsigned char sospendi = 0xFC;
 constexpr unsigned char fine_della_lettura = 0xFA;
 constexpr unsigned char ridimensiona_il_modello = 0xF9;
 constexpr unsigned char ridimensiona_e_rispondi_con_la_riga = 0xF8;
+// The terminal's suspend character, Ctrl-Z, which the editor reads as a key.
+constexpr unsigned char ctrl_z = 0x1A;
 
 // The keys that open a list, a search or a question, and those that close
 // one giving the line back, each as a read of its own.
@@ -442,7 +445,8 @@ class prova {
 public:
     prova(std::string_view richiesta, dimensioni_del_terminale dimensioni, bool simile_a_xterm)
         : richiesta_(richiesta), dimensioni_(dimensioni), simile_a_xterm_(simile_a_xterm),
-          sessione_({.caratteri = caratteri, .simile_a_xterm = simile_a_xterm}), soli_tasti_({.caratteri = caratteri})
+          sessione_({.caratteri = caratteri, .simile_a_xterm = simile_a_xterm, .sospensione = ctrl_z}),
+          soli_tasti_({.caratteri = caratteri})
     {
         nuova_riga();
     }
@@ -468,12 +472,7 @@ public:
             fai([&] { sessione_.ridimensionato(dimensioni_, ora_); }, false);
         } else if (byte == sospendi) {
             leggi();
-            // The stop gave the terminal back as it was found.
-            cursore_a_blocco_ = false;
-            sull_alternativo_ = false;
-            if (modello_)
-                modello_->sospeso();
-            fai([&] { sessione_.ripreso(dimensioni_, ora_); }, false);
+            ripreso();
         } else if (byte == pausa) {
             leggi();
             soli_tasti_.nulla_di_piu();
@@ -502,6 +501,17 @@ private:
     {
         modello_.emplace(dimensioni_.colonne, richiesta_);
         fai([&] { sessione_.nuova_riga(std::string(richiesta_), dimensioni_, false, ora_); }, false);
+    }
+
+    // The job stopped and resumed: the stop gave the terminal back as it
+    // was found, and the shell wrote on it.
+    void ripreso()
+    {
+        cursore_a_blocco_ = false;
+        sull_alternativo_ = false;
+        if (modello_)
+            modello_->sospeso();
+        fai([&] { sessione_.ripreso(dimensioni_, ora_); }, false);
     }
 
     // A resize that the model does not take: the terminal answers as the
@@ -586,6 +596,8 @@ private:
                           : "keys draw again the line's row and no other");
             if (stato == sessione_della_riga::stato::in_corso) {
                 dopo_ogni_passo(prima, tasto);
+                if (std::exchange(fermata_, false))
+                    ripreso(); // at once, as `fg` typed at the shell
                 return;
             }
             fine_della_riga(stato, prima, tasto);
@@ -647,6 +659,13 @@ private:
                 solo_la_riga = false;
                 if (modello_)
                     letti_ += modello_->risposta();
+                break;
+            case al_terminale::cosa::sospendi:
+                // The suspend key: the job stops with the line as the keys
+                // before it left it, and nothing more is asked for until
+                // it is resumed.
+                verifica(i + 1 == da_fare.size(), "nothing is done at the terminal after the job is stopped");
+                fermata_ = true;
                 break;
             case al_terminale::cosa::cursore_a_blocco:
             case al_terminale::cosa::cursore_come_di_norma: cursore(cosa); break;
@@ -782,6 +801,7 @@ private:
     bool cursore_a_blocco_ = false;
     bool sull_alternativo_ = false;
     bool forma_chiesta_ = false;                  // the terminal was asked for the cursor's shape
+    bool fermata_ = false;                        // the suspend key stopped the job, to be resumed
     std::optional<apertura> prima_dell_apertura_; // the line as last drawn, in its own mode
     std::optional<apertura> aperta_;              // as it was when the list or search now open opened
     int ridimensionamenti_ = 0;                   // so far

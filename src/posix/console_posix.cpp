@@ -7,24 +7,46 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <iostream>
 
 #include "ambiente_del_terminale_posix.hpp"
 #include "riga_al_terminale_posix.hpp"
 #include "schermo_posix.hpp"
 #include "sequenze_del_terminale.hpp"
+#include "sessione_della_riga.hpp"
+#include "tasti.hpp"
 #include "terminale_posix.hpp"
 
 namespace {
 
-// The bytes of one key (an arrow's escape sequence, an accented letter)
-// come together: anything within this moment belongs to the same press.
-constexpr int stessa_pressione_entro_ms = 50;
+// Whether what the key reader made of the bytes read so far ends the wait:
+// a key, whichever, or bytes that begin none and are no more than that
+// (a control key the editor has no use for, an Alt chord it does not
+// know). The suspend key stops the job instead, and the wait goes on once
+// it is resumed; an answer of the terminal's to a question asked before the
+// wait is no key.
+bool un_tasto_premuto(lettore_di_tasti& tasti)
+{
+    bool qualcosa = false;
+    while (const auto premuto = tasti.prossimo()) {
+        qualcosa = true;
+        switch (premuto->quale) {
+        case comando::sospendi: sospendi_il_lavoro(); break;
+        case comando::nota_la_posizione:
+        case comando::nota_la_forma_del_cursore: break;
+        default: return true;
+        }
+    }
+    return !qualcosa && !tasti.a_meta();
+}
 
 // Waits for one key press on the controlling terminal (the keyboard,
 // whatever standard input is); keys typed before the wait began do not
-// end it. Returns at once when there is no terminal. If the job is stopped
-// and resumed meanwhile, the screen is drawn again.
+// end it. Returns at once when there is no terminal. The key's bytes are
+// read to its end, as the line editor reads them, so that none is left for
+// whatever reads the terminal next (the shell, once the program has ended).
+// If the job is stopped and resumed meanwhile, the screen is drawn again.
 void attendi_un_tasto_sul_terminale()
 {
     const terminale_di_controllo tty;
@@ -34,25 +56,32 @@ void attendi_un_tasto_sul_terminale()
     // Ctrl-C leaves the screen's last line, where the wait's message ends, for a line of its own.
     al_congedo(::isatty(STDOUT_FILENO) ? "\n" : "");
     const tasti_uno_alla_volta modo(tty.fd());
-    std::array<char, 64> tasto;
+    lettore_di_tasti tasti({codifica_del_locale(), false, tasto_di_sospensione()});
+    constexpr auto resto_del_tasto =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sessione_della_riga::attesa_del_resto_del_tasto);
+    std::array<char, 4096> letti;
     for (;;) {
-        const auto finita = aspetta(tty.fd());
-        if (finita == attesa::pronto)
-            break;
-        if (finita == attesa::ripreso)
+        switch (aspetta(tty.fd(), tasti.a_meta() ? static_cast<int>(resto_del_tasto.count()) : -1)) {
+        case attesa::ripreso:
+            tasti.sospendi_con(tasto_di_sospensione());
             ridisegna_lo_schermo(); // the shell wrote over it while the job was stopped
-    }
-    if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
-        come_un_riaggancio();
-        return;
-    }
-    constexpr int massimo_di_pezzi = 64;
-    for (int pezzi = 0; pezzi < massimo_di_pezzi && aspetta(tty.fd(), stessa_pressione_entro_ms) == attesa::pronto;
-         ++pezzi) {
-        if (leggi(tty.fd(), tasto.data(), tasto.size()) == 0) {
-            come_un_riaggancio();
-            return;
+            continue;
+        case attesa::ridimensionato: continue;
+        case attesa::scaduta: tasti.nulla_di_piu(); break;
+        case attesa::pronto: {
+            const auto arrivati = leggi(tty.fd(), letti.data(), letti.size());
+            if (arrivati == 0) {
+                come_un_riaggancio();
+                return;
+            }
+            if (!arrivati)
+                continue; // nothing after all
+            tasti.aggiungi({letti.data(), *arrivati});
+            break;
         }
+        }
+        if (un_tasto_premuto(tasti))
+            return;
     }
 }
 

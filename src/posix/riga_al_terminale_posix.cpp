@@ -54,6 +54,7 @@ void esegui(const std::vector<al_terminale>& da_fare)
         case al_terminale::cosa::schermo_alternativo: schermo_alternativo(true); break;
         case al_terminale::cosa::schermo_principale: schermo_alternativo(false); break;
         case al_terminale::cosa::ridisegna_lo_schermo: ridisegna_lo_schermo(false); break;
+        case al_terminale::cosa::sospendi: sospendi_il_lavoro(); break; // the last: then attesa::ripreso
         }
     }
 }
@@ -75,7 +76,10 @@ bool attendi()
     switch (aspetta(STDIN_FILENO, millisecondi_fino_a(sessione->scadenza()))) {
     case attesa::pronto: break;
     case attesa::scaduta: sessione->tempo(orologio::now()); return true;
-    case attesa::ripreso: sessione->ripreso(dimensioni(), orologio::now()); return true;
+    case attesa::ripreso:
+        sessione->sospendi_con(tasto_di_sospensione());
+        sessione->ripreso(dimensioni(), orologio::now());
+        return true;
     case attesa::ridimensionato: sessione->ridimensionato(dimensioni(), orologio::now()); return true;
     }
     std::array<char, 4096> letti;
@@ -101,8 +105,10 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
     if (!terminale_tenuto)
         terminale_tenuto.emplace();
     if (!sessione)
-        sessione.emplace(sessione_della_riga::impostazioni{codifica_del_locale(), backspace_e_del(), simile_a_xterm()});
+        sessione.emplace(sessione_della_riga::impostazioni{
+            codifica_del_locale(), backspace_e_del(), simile_a_xterm(), tasto_di_sospensione()});
 
+    sessione->sospendi_con(tasto_di_sospensione());
     sessione->nuova_riga(std::string(richiesta), dimensioni(), dallo_sfondo, orologio::now());
     for (;;) {
         esegui(sessione->da_fare());

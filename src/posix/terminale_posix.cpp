@@ -25,19 +25,20 @@
 
 namespace {
 
-int tastiera = -1;                               // the terminal taken out of its line mode, -1 when none is
-termios originale{};                             // its settings as they were found
-termios un_tasto_alla_volta{};                   // the same, for one key at a time without echo
-int quando = TCSANOW;                            // TCSAFLUSH for a key wait, which drops the keys typed before it
-sigset_t maschera_in_attesa;                     // the signal mask while a key is awaited
-volatile std::sig_atomic_t ripreso = 0;          // the job was resumed after a stop
-volatile std::sig_atomic_t ridimensionato = 0;   // the window changed size
-volatile std::sig_atomic_t cursore_cambiato = 0; // the cursor's shape is not the user's
-volatile std::sig_atomic_t alternativo = 0;      // the alternate screen is shown
-volatile std::sig_atomic_t continuazioni = 0;    // how many times the job was continued (SIGCONT)
-std::array<char, 16> forma_dell_utente{};        // the sequence that gives the cursor back its shape
-std::size_t lunghezza_della_forma = 0;           // and its length
-std::string congedo_;                            // written, once the terminal is put back, if a signal ends the program
+int tastiera = -1;                                // the terminal taken out of its line mode, -1 when none is
+termios originale{};                              // its settings as they were found
+termios un_tasto_alla_volta{};                    // the same, for one key at a time without echo
+int quando = TCSANOW;                             // TCSAFLUSH for a key wait, which drops the keys typed before it
+sigset_t maschera_in_attesa;                      // the signal mask while a key is awaited
+volatile std::sig_atomic_t ripreso = 0;           // the job was resumed after a stop
+volatile std::sig_atomic_t ridimensionato = 0;    // the window changed size
+volatile std::sig_atomic_t cursore_cambiato = 0;  // the cursor's shape is not the user's
+volatile std::sig_atomic_t alternativo = 0;       // the alternate screen is shown
+volatile std::sig_atomic_t continuazioni = 0;     // how many times the job was continued (SIGCONT)
+volatile std::sig_atomic_t sospensione_letta = 0; // the suspend character comes as a key, off in the terminal
+std::array<char, 16> forma_dell_utente{};         // the sequence that gives the cursor back its shape
+std::size_t lunghezza_della_forma = 0;            // and its length
+std::string congedo_; // written, once the terminal is put back, if a signal ends the program
 
 // A call cut short by a signal before it did anything is made again.
 template <typename chiamata> auto senza_interruzioni(chiamata fai)
@@ -58,6 +59,8 @@ void prendi_le_impostazioni()
     un_tasto_alla_volta.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     un_tasto_alla_volta.c_cc[VMIN] = 1;
     un_tasto_alla_volta.c_cc[VTIME] = 0;
+    if (sospensione_letta)
+        un_tasto_alla_volta.c_cc[VSUSP] = _POSIX_VDISABLE;
 }
 
 void scrivi_in_un_gestore(std::string_view sequenza)
@@ -112,14 +115,16 @@ extern "C" void termina(int segnale)
     ::raise(segnale); // delivered as soon as this handler returns
 }
 
-// Ctrl-Z: the shell gets its terminal back while the program is stopped;
-// once the job is resumed, the keys come one at a time again, from the
-// terminal as the user may have set it meanwhile (stty). The whole process
-// group stops, as the terminal's own Ctrl-Z stops it. But if the job was
-// continued while the terminal was being put back (a shell between, which
-// stopped at once, gave its own shell the terminal, whereupon putting it
-// back stopped this program too, until `fg`), it stops no more: a stop
-// after that continue would never be undone.
+// SIGTSTP, from the suspend key (sospendi_il_lavoro()) or sent from
+// elsewhere: the shell gets its terminal back while the program is
+// stopped; once the job is resumed, the keys come one at a time again, from
+// the terminal as the user may have set it meanwhile (stty). The whole
+// process group stops, as the terminal's own Ctrl-Z stops it, and only once
+// the terminal is back. But if the job was continued while the terminal was
+// being put back (a SIGTSTP sent to the whole group stopped a shell between
+// at once, whose own shell took the terminal, whereupon putting it back
+// stopped this program too, until `fg`), it stops no more: a stop after
+// that continue would never be undone.
 extern "C" void sospendi(int /*segnale*/)
 {
     const int errno_salvato = errno;
@@ -281,7 +286,6 @@ tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
     quando = quando_cambiare;
     ripreso = 0;
     ridimensionato = 0;
-    prendi_le_impostazioni();
 
     for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
         prendi(segnali_che_terminano[i], termina, gestori_trovati_[i]);
@@ -292,6 +296,11 @@ tasti_uno_alla_volta::tasti_uno_alla_volta(int terminale, int quando_cambiare)
     azione(SIGCONT, continua);
     blocca({SIGTSTP, SIGWINCH}, &maschera_in_attesa); // delivered only while a key is awaited
 
+    // The suspend key is read only where its signal would reach the handler:
+    // a SIGTSTP ignored, or blocked, from the start suspends nothing.
+    sospensione_letta =
+        gestori_trovati_[indice_di_sigtstp].sa_handler != SIG_IGN && sigismember(&maschera_in_attesa, SIGTSTP) == 0;
+    prendi_le_impostazioni();
     ::tcsetattr(terminale, quando, &un_tasto_alla_volta);
 }
 
@@ -301,12 +310,30 @@ tasti_uno_alla_volta::~tasti_uno_alla_volta()
 {
     ripristina_il_terminale();
     tastiera = -1;
+    sospensione_letta = 0;
     for (std::size_t i = 0; i < segnali_che_terminano.size(); ++i)
         ::sigaction(segnali_che_terminano[i], &gestori_trovati_[i], nullptr);
     ::sigaction(SIGTSTP, &gestori_trovati_[indice_di_sigtstp], nullptr);
     ::sigaction(SIGWINCH, &gestori_trovati_[indice_di_sigwinch], nullptr);
     ::sigaction(SIGCONT, &gestori_trovati_[indice_di_sigcont], nullptr);
     ::sigprocmask(SIG_SETMASK, &maschera_in_attesa, nullptr);
+}
+
+std::optional<unsigned char> tasto_di_sospensione()
+{
+    const cc_t tasto = originale.c_cc[VSUSP];
+    if (tastiera < 0 || !sospensione_letta || (originale.c_lflag & ISIG) == 0 || tasto == _POSIX_VDISABLE)
+        return std::nullopt;
+    return static_cast<unsigned char>(tasto);
+}
+
+// Through the handler, as a SIGTSTP from elsewhere: it is raised while
+// blocked, as it is outside the waits, and let in here alone.
+void sospendi_il_lavoro()
+{
+    ::raise(SIGTSTP);
+    sblocca(SIGTSTP); // sospendi() runs, and returns once the job is continued
+    blocca({SIGTSTP});
 }
 
 // ---------------------------------------------------------------------------

@@ -42,10 +42,12 @@ void ripristina_il_terminale();
 
 // While it lives, the terminal hands over each key as it is typed, without
 // echoing it; Ctrl-C and the other signal keys still work, and put the
-// terminal back before the program dies of them. Ctrl-Z gives the shell its
-// terminal back while the program is stopped. Stopping and resizing are
-// taken only while aspetta() waits, never half-way through drawing. The
-// line editor keeps one from line to line.
+// terminal back before the program dies of them. The suspend key (Ctrl-Z)
+// comes as a key instead (tasto_di_sospensione()), so that the program
+// puts the terminal back before anything else of its job stops
+// (sospendi_il_lavoro()); a SIGTSTP from elsewhere (kill) does the same.
+// Stopping and resizing are taken only while aspetta() waits, never
+// half-way through drawing. The line editor keeps one from line to line.
 class tasti_uno_alla_volta {
 public:
     // The terminal of standard input, keeping the keys typed ahead; or the
@@ -63,6 +65,18 @@ private:
     // resize and the continue, to be put back.
     std::array<struct sigaction, 7> gestori_trovati_{};
 };
+
+// The terminal's suspend character (Ctrl-Z, or the one the user set with
+// stty susp), while a tasti_uno_alla_volta holds the terminal: it comes as
+// a key, for sospendi_il_lavoro(). None where it suspends nothing (stty
+// -isig, susp undef, the program started with SIGTSTP ignored).
+std::optional<unsigned char> tasto_di_sospensione();
+
+// The suspend key was read: the terminal put back as it was found, and only
+// then the whole job stopped, as the terminal's own key stops it, until it
+// is continued (fg). No shell above can write on the terminal before it is
+// back. Once resumed, the next aspetta() says so (attesa::ripreso).
+void sospendi_il_lavoro();
 
 // What ended a wait for the terminal: something to read, the time given
 // ran out, the job was resumed after a stop, the window was resized.

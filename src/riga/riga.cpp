@@ -141,7 +141,8 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
         break;
     case comando::interrompi:
     case comando::nota_la_posizione:
-    case comando::nota_la_forma_del_cursore: break;
+    case comando::nota_la_forma_del_cursore:
+    case comando::sospendi: break; // the job's, not the line's (see sessione_della_riga)
     }
     return esito::continua;
 }

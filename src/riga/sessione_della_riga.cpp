@@ -35,7 +35,7 @@ posizione posizione_della_risposta(std::string_view risposta)
 } // namespace
 
 sessione_della_riga::sessione_della_riga(impostazioni come)
-    : come_(come), tasti_({come.caratteri, come.ctrl_h_e_ctrl_backspace})
+    : come_(come), tasti_({come.caratteri, come.ctrl_h_e_ctrl_backspace, come.sospensione})
 {
 }
 
@@ -93,9 +93,14 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
 {
     ora_ = ora;
     dimensioni_ = dimensioni;
+    fermo_ = false;
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
     if (stato_ == stato::in_corso) {
+        // Drawn for the width as it is now: an answer asked for before the
+        // stop is no longer waited for, and taken for none if it comes.
+        risposte_attese_ = 0;
+        da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
         scrivi(vista_->riscrivi(*riga_, dimensioni.colonne));
         larghezza_minima_ = dimensioni.colonne;
     }
@@ -126,12 +131,20 @@ std::string sessione_della_riga::congedo() const
     return stato_ == stato::in_corso ? vista_->concludi(*riga_) : std::string();
 }
 
-// The keys come, until the line ends: those after its end wait for the next.
+// The keys come, until the line ends: those after its end wait for the
+// next. The suspend key stops the job with the line shown as the keys
+// before it left it; those after it wait until the job is resumed.
 void sessione_della_riga::premi_i_tasti()
 {
-    if (stato_ != stato::in_corso)
+    if (stato_ != stato::in_corso || fermo_)
         return;
     while (const auto premuto = tasti_.prossimo()) {
+        if (premuto->quale == comando::sospendi) {
+            mostra();
+            fermo_ = true;
+            da_fare_.push_back({al_terminale::cosa::sospendi});
+            return;
+        }
         premi(*premuto);
         if (stato_ != stato::in_corso)
             return;

@@ -46,6 +46,7 @@ struct al_terminale {
         schermo_alternativo,         // the alternate screen entered
         schermo_principale,          // the main screen given back as it was
         ridisegna_lo_schermo,        // the screen cleared, and the rows above the cursor's written again
+        sospendi,                    // the job stopped for the suspend key, the terminal put back first
     };
     cosa fare = cosa::scrivi;
     std::string testo = {};
@@ -71,6 +72,8 @@ public:
         // the alternate screen: the cursor is a block while typing
         // overwrites, and F7's list is shown on the alternate screen.
         bool simile_a_xterm = false;
+        // The terminal's suspend character, read as a key (see lettore_di_tasti).
+        std::optional<unsigned char> sospensione = std::nullopt;
     };
 
     explicit sessione_della_riga(impostazioni come);
@@ -94,8 +97,12 @@ public:
     void ridimensionato(dimensioni_del_terminale dimensioni, istante ora);
     // The job was resumed after a stop, during which the terminal was given
     // back as it was found (its main screen, the cursor's shape) and the
-    // shell wrote on it.
+    // shell wrote on it: the screen is drawn again whole, and the keys typed
+    // after the suspend key are taken.
     void ripreso(dimensioni_del_terminale dimensioni, istante ora);
+    // The terminal's suspend character from now on: the user may have
+    // changed it while the job was stopped.
+    void sospendi_con(std::optional<unsigned char> sospensione) { tasti_.sospendi_con(sospensione); }
 
     // When tempo() is due if nothing else comes first; nothing when only a
     // key or a change of size can move the line on.
@@ -163,6 +170,7 @@ private:
     bool cursore_a_blocco_ = false;        // the cursor is a block
     bool schermo_alternativo_ = false;     // the alternate screen is shown
     std::vector<al_terminale> da_fare_;    // what to do at the terminal, not yet asked for
+    bool fermo_ = false;                   // stopping for the suspend key: the keys after it wait for ripreso()
     stato stato_ = stato::ingresso_finito; // how the line stands; no line before the first
     std::string entrata_;                  // the line entered
 };

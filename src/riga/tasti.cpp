@@ -234,6 +234,11 @@ void lettore_di_tasti::nulla_di_piu()
 
 void lettore_di_tasti::passo(unsigned char byte)
 {
+    // The terminal takes its suspend character out of whatever it comes in.
+    if (come_.sospensione && byte == *come_.sospensione) {
+        premi(comando::sospendi);
+        return;
+    }
     switch (stato_) {
     case stato::libero: da_libero(byte); return;
     case stato::esc:

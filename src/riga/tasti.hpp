@@ -53,6 +53,7 @@ enum class comando {
     cerca_all_indietro,        // Ctrl-R: searches the earlier lines as the user types
     interrompi,                // Ctrl-G: gives back the line as it was before a search
     annulla,                   // Ctrl-_: undoes the last change
+    sospendi,                  // the terminal's suspend key (Ctrl-Z, or what stty susp set): the job stops
     nota_la_posizione,         // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
     nota_la_forma_del_cursore, // no key: the terminal's answer to DECRQSS for the cursor's shape, "1$r2 q" in testo
 };
@@ -91,10 +92,19 @@ public:
         // Backspace sends DEL, so Ctrl-H is Ctrl-Backspace (as xterm and
         // VTE-based terminals send it); otherwise Ctrl-H is Backspace.
         bool ctrl_h_e_ctrl_backspace = false;
+        // The terminal's suspend character, read as a key while the editor
+        // holds the terminal (its own suspending is off then): it is
+        // comando::sospendi wherever it comes, as the terminal would have
+        // taken it; none where Ctrl-Z suspends nothing.
+        std::optional<unsigned char> sospensione = std::nullopt;
     };
 
     lettore_di_tasti() = default;
     explicit lettore_di_tasti(impostazioni come) : come_(come) {}
+
+    // The suspend character as the terminal has it now: the user may have
+    // changed it while the job was stopped.
+    void sospendi_con(std::optional<unsigned char> sospensione) { come_.sospensione = sospensione; }
 
     // The bytes of one read from the terminal: the keys they complete wait
     // in prossimo(), in the order they were typed.

@@ -87,29 +87,39 @@ in_terminale::in_terminale(const nel_terminale& come)
 {
     if (::openpty(&padrone_, &schiavo_, nullptr, nullptr, nullptr) != 0)
         errore_di_sistema("openpty");
-    if (come.backspace_ctrl_h) {
-        termios modo = impostazioni();
+    termios modo = impostazioni();
+    if (come.backspace_ctrl_h)
         modo.c_cc[VERASE] = '\b';
-        ::tcsetattr(padrone_, TCSANOW, &modo);
-    }
+    if (come.sospensione)
+        modo.c_cc[VSUSP] = *come.sospensione;
+    ::tcsetattr(padrone_, TCSANOW, &modo);
     // Read now: once started, the program may change them at any moment.
     iniziali_ = impostazioni();
     forma_del_cursore_ = come.forma_del_cursore;
     std::vector<std::string> comando = comando_del_programma();
     std::vector<std::string> ambiente = ambiente_per(come);
     if (come.da_bash_con_una_shell_in_mezzo) {
+        // NAME='value'... 'program' 'argument'...
         std::string riga;
-        for (const auto& parola : comando) {
+        const auto aggiungi = [&](std::string_view parola) {
             if (!riga.empty())
                 riga += ' ';
-            riga += tra_apici(parola);
+            riga += parola;
+        };
+        for (const auto& variabile : come.ambiente_del_programma) {
+            const auto uguale = variabile.find('=') + 1;
+            aggiungi(variabile.substr(0, uguale).append(tra_apici(variabile.substr(uguale))));
         }
+        for (const auto& parola : comando)
+            aggiungi(tra_apici(parola));
         ambiente.emplace_back("PS1=$ ");
         ambiente.push_back("NOMINATIVI_DA_AVVIARE=" + riga);
         // bash ends with the job's status at the first prompt after the
         // program has ended, whether or not it was stopped meanwhile.
         ambiente.emplace_back(R"x(PROMPT_COMMAND=stato=$?; [ -n "$avviato" ] && [ -z "$(jobs)" ] && exit $stato)x");
         comando = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    } else {
+        ambiente.insert(ambiente.end(), come.ambiente_del_programma.begin(), come.ambiente_del_programma.end());
     }
     auto argv = puntatori(comando);
     auto envp = puntatori(ambiente);
@@ -198,9 +208,9 @@ std::string in_terminale::leggi_fino_a(std::string_view fine)
     return letto_;
 }
 
-std::string in_terminale::leggi_finche_mostra(std::string_view testo)
+std::string in_terminale::leggi_finche_mostra(std::string_view testo, std::size_t da)
 {
-    leggi_finche([&] { return letto_.find(testo) != std::string::npos; },
+    leggi_finche([&] { return letto_.find(testo, da) != std::string::npos; },
                  [&] { return "the terminal never showed: " + std::string(testo) + "\nit showed: " + letto_; });
     return letto_;
 }

@@ -37,6 +37,9 @@ struct nel_terminale {
     // Backspace sends Ctrl-H, and the terminal is set so (stty erase ^H),
     // rather than DEL.
     bool backspace_ctrl_h = false;
+    // The terminal's suspend character, as the user may set it (stty susp
+    // ^X), rather than Ctrl-Z.
+    std::optional<unsigned char> sospensione = std::nullopt;
     // TERM as the program finds it, not set when none: a terminal that obeys
     // escape sequences, whatever the tests were started at.
     std::optional<std::string> term = "xterm-256color";
@@ -52,6 +55,9 @@ struct nel_terminale {
     // button starts it: `sh -c PROGRAM` typed at bash's prompt, "$ ". bash
     // ends with the program's status once the program has ended.
     bool da_bash_con_una_shell_in_mezzo = false;
+    // Variables set for the program alone ("NAME=value"), not for a shell
+    // that starts it.
+    std::vector<std::string> ambiente_del_programma = {};
 };
 
 // The built program in a real pseudo-terminal, which is its controlling
@@ -65,8 +71,9 @@ public:
 
     // Everything the program has shown so far, read until it ends with the text.
     std::string leggi_fino_a(std::string_view fine);
-    // Everything the program has shown so far, read until the text is in it.
-    std::string leggi_finche_mostra(std::string_view testo);
+    // Everything the program has shown so far, read until the text is in it
+    // (in what it showed from the byte given on).
+    std::string leggi_finche_mostra(std::string_view testo, std::size_t da = 0);
     // Whatever arrives within a short while, without waiting for anything:
     // a moment's grace for what should not come.
     std::string leggi_ancora();

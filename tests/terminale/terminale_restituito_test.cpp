@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "byte_dei_tasti.hpp"
 #include "comandi.hpp"
 #include "esempio.hpp"
+#include "processo.hpp"
 #include "tabella.hpp"
 #include "terminale.hpp"
 #include "testi.hpp"
@@ -70,12 +72,17 @@ const std::vector<fermata> fermate = {
         {{"", ctrl_g}, {"Anna Bianchi sarta\r\x1b[33C", invio}}},
 };
 
+// The entry screen's rows from its top, as the terminal shows them once
+// the screen has been cleared.
+const std::string inizio_dello_schermo = std::string(pulizia)
+                                         + con_cr_lf(std::string(testi::intestazione) + std::string(testi::caricamento)
+                                                     + std::string(testi::da_caricare) + "1\n");
+
 class stopped_under_a_launcher : public testing::TestWithParam<fermata> {};
 
-// bash runs `sh -c nominativi`: on Ctrl-Z sh stops at once and bash takes
-// the terminal back while the program is still putting it back. Whatever
-// the order, `fg` brings the program back: the screen drawn again, and the
-// keys working to the end of the run.
+// bash runs `sh -c nominativi`: Ctrl-Z stops the program, sh and so bash
+// takes the terminal back. `fg` brings the program back at every stage:
+// the whole screen drawn again, and the keys working to the end of the run.
 TEST_P(stopped_under_a_launcher, comes_back_with_fg_at_every_stage)
 {
     const auto& caso = GetParam();
@@ -97,7 +104,11 @@ TEST_P(stopped_under_a_launcher, comes_back_with_fg_at_every_stage)
     const auto prima_di_fg = t.mostrato().size();
     t.premi("fg" + invio);
     t.leggi_fino_a(caso.di_nuovo);
-    EXPECT_NE(t.mostrato().find(caso.di_nuovo, prima_di_fg), std::string::npos);
+    // The whole screen cleared and drawn again from its heading, then the
+    // prompt and the line (or the list) as they were.
+    const auto ridisegnato = t.mostrato().find(inizio_dello_schermo, prima_di_fg);
+    EXPECT_NE(ridisegnato, std::string::npos) << testing::PrintToString(t.mostrato().substr(prima_di_fg));
+    EXPECT_NE(t.mostrato().find(caso.di_nuovo, ridisegnato), std::string::npos);
     premi_dopo(caso.poi);
     EXPECT_EQ(fino_alla_fine(t), 1);
     EXPECT_NE(t.mostrato().find(elenco_sul_terminale(persone_di_esempio)), std::string::npos) << t.mostrato();
@@ -106,6 +117,110 @@ TEST_P(stopped_under_a_launcher, comes_back_with_fg_at_every_stage)
 
 INSTANTIATE_TEST_SUITE_P(job_control, stopped_under_a_launcher, testing::ValuesIn(fermate),
                          testing::PrintToStringParamName());
+
+// What the program gives the terminal back at Ctrl-Z, where it changed it:
+// the main screen after F7's list, the user's cursor (a bar) after the
+// block of Insert.
+struct da_ridare : fermata {
+    std::string ridato;
+};
+
+const std::vector<da_ridare> cambiati = {
+    da_ridare{fermate[2], "\x1b[?1049l"},
+    da_ridare{{{"with_the_block_cursor_of_insert"},
+               {{richiesta_del_nome(1), "Mar" + ins}, {"\x1b[2 q", ""}},
+               riscritta("Mar"),
+               {{"", ins + "io Rossi idraulico" + invio}, {richiesta_del_nome(2), risposta_di_anna}}},
+              "\x1b[6 q"},
+};
+
+class stopped_under_a_launcher_on_a_busy_machine : public testing::TestWithParam<da_ridare> {};
+
+// On a busy machine the program may be slow to give the terminal back
+// (here each write that does is held back a while first). Ctrl-Z stops sh,
+// and so lets bash write, only once the program has given it back: the
+// shell's lines come after the main screen and the user's cursor, and stay
+// on the screen while the program is stopped.
+TEST_P(stopped_under_a_launcher_on_a_busy_machine, gives_the_terminal_back_before_the_shell_writes)
+{
+    if (!lanciatore().empty() || std::getenv("NOMINATIVI_PROGRAMMA"))
+        GTEST_SKIP() << "the delay is a library of this build's, preloaded into this build's own program";
+    const char* opzioni = std::getenv("ASAN_OPTIONS");
+    const auto& caso = GetParam();
+    in_terminale t({.da_bash_con_una_shell_in_mezzo = true,
+                    .ambiente_del_programma = {
+                        "LD_PRELOAD=" NOMINATIVI_RIPRISTINO_IN_RITARDO,
+                        // AddressSanitizer's runtime need not come first, here
+                        std::string("ASAN_OPTIONS=") + (opzioni ? opzioni : "") + ":verify_asan_link_order=0"}});
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("2" + invio);
+    const auto premi_dopo = [&](const std::vector<std::pair<std::string, std::string>>& passi) {
+        for (const auto& [attesa, tasti] : passi) {
+            t.leggi_fino_a(attesa);
+            t.attendi_la_richiesta_di_un_tasto();
+            t.premi(tasti);
+        }
+    };
+    premi_dopo(caso.fin_qui);
+    const auto prima_di_ctrl_z = t.mostrato().size();
+    t.premi(ctrl_z);
+    t.leggi_finche_mostra("Stopped");
+    t.leggi_fino_a("$ ");
+    const std::string fermato = t.mostrato().substr(prima_di_ctrl_z);
+    const auto riga_della_shell = fermato.find("Stopped");
+    EXPECT_NE(fermato.rfind(caso.ridato, riga_della_shell), std::string::npos)
+        << "not given back before the shell wrote: " << testing::PrintToString(fermato);
+    t.premi("fg" + invio);
+    t.leggi_fino_a(caso.di_nuovo);
+    EXPECT_EQ(t.mostrato().find(caso.ridato, prima_di_ctrl_z + riga_della_shell), std::string::npos)
+        << "given back after the shell wrote: " << testing::PrintToString(t.mostrato().substr(prima_di_ctrl_z));
+    premi_dopo(caso.poi);
+    EXPECT_EQ(fino_alla_fine(t), 1);
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
+INSTANTIATE_TEST_SUITE_P(job_control, stopped_under_a_launcher_on_a_busy_machine, testing::ValuesIn(cambiati),
+                         testing::PrintToStringParamName());
+
+// The user's own suspend key (stty susp ^X) stops the program as Ctrl-Z
+// does, at a prompt and at a key wait, and the terminal comes back with
+// that setting as the user had it; Ctrl-Z is then a key like any other
+// control key, which does nothing.
+TEST(the_users_suspend_key, stops_the_program_and_comes_back_as_the_user_set_it)
+{
+    const std::string ctrl_x = "\x18";
+    in_terminale t({.sotto_una_shell = true, .sospensione = ctrl_x[0]});
+    t.leggi_fino_a(con_cr_lf(testi::domanda));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("2" + invio);
+    t.leggi_fino_a(richiesta_del_nome(1));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi("Ma" + ctrl_z + "r");
+    t.leggi_fino_a("\r\x1b[15C\x1b[KMar\r\x1b[18C");
+    t.premi(ctrl_x);
+    t.attendi_che_si_fermi();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+    auto prima_di_fg = t.mostrato().size();
+    t.porta_in_primo_piano();
+    t.leggi_finche_mostra(inizio_dello_schermo, prima_di_fg);
+    t.leggi_fino_a(riscritta("Mar"));
+    t.premi("io Rossi idraulico" + invio);
+    t.leggi_fino_a(richiesta_del_nome(2));
+    t.premi(risposta_di_anna);
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    t.attendi_la_richiesta_di_un_tasto();
+    t.premi(ctrl_x);
+    t.attendi_che_si_fermi();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+    prima_di_fg = t.mostrato().size();
+    t.porta_in_primo_piano();
+    t.leggi_finche_mostra(inizio_dello_schermo, prima_di_fg);
+    t.leggi_fino_a(con_cr_lf(testi::fine_caricamento));
+    EXPECT_EQ(due_tasti_fino_alla_fine(t), 1);
+    EXPECT_NE(t.mostrato().find(elenco_sul_terminale(persone_di_esempio)), std::string::npos) << t.mostrato();
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
 
 // Insert: the terminal is asked for the cursor's shape the user set before
 // the block is shown, and exactly that shape is given back. A terminal

@@ -293,11 +293,75 @@ TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
     fatto();
     s.ripreso(ottanta, ora);
     const auto azioni = fatto();
-    ASSERT_EQ(azioni.size(), 4U);
-    EXPECT_EQ(azioni[0].fare, cosa::scrivi); // the prompt and the line on the main screen
-    EXPECT_EQ(azioni[1], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"}));
-    EXPECT_EQ(azioni[2], al_terminale{cosa::schermo_alternativo});
-    EXPECT_EQ(azioni[3].fare, cosa::scrivi); // the list
+    ASSERT_EQ(azioni.size(), 5U);
+    EXPECT_EQ(azioni[0], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[1].fare, cosa::scrivi); // the prompt and the line on the main screen
+    EXPECT_EQ(azioni[2], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"}));
+    EXPECT_EQ(azioni[3], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(azioni[4].fare, cosa::scrivi); // the list
+}
+
+// After `fg` the shell's lines stand where the program's screen was: the
+// screen is cleared and drawn again whole (the rows above the prompt by
+// the terminal's side), then the prompt and the line, the cursor where it
+// was. An answer asked for before the stop is waited for no more: one
+// that comes late changes nothing.
+TEST_F(sessione, a_resume_draws_the_whole_screen_again_and_waits_for_no_answer_asked_before_the_stop)
+{
+    arrivano("Mario" + byte_dei_tasti::sinistra);
+    fatto();
+    s.ridimensionato({40, 24}, ora);
+    ASSERT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    s.ripreso({40, 24}, ora);
+    EXPECT_FALSE(s.attende_risposte());
+    EXPECT_EQ(s.scadenza(), std::nullopt);
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
+                                                  {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario\r\x1b[19C"}}));
+    arrivano("\x1b[3;21R");
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    arrivano("o");
+    EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[KMarioo\r\x1b[20C"); // a key's drawing, not a resize's
+}
+
+// The suspend key (the terminal's, read as a key: Ctrl-Z here) stops the
+// job with the line as the keys before it left it, and nothing is asked
+// for after the stop; the keys typed after it wait for the resume, and
+// come once the screen is drawn again.
+class con_la_sospensione : public sessione {
+protected:
+    con_la_sospensione() : sessione({.sospensione = 0x1A}) {}
+};
+
+TEST_F(con_la_sospensione, the_suspend_key_stops_the_job_and_the_keys_after_it_wait_for_the_resume)
+{
+    arrivano("Mar" + byte_dei_tasti::ctrl_z + "io");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[KMar\r\x1b[18C"}, {cosa::sospendi}}));
+    arrivano(" Rossi");
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(s.riga().testo(), "Mar");
+    s.ripreso(ottanta, ora);
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
+                                                  {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMar\r\x1b[18C"
+                                                                 "\r\x1b[15C\x1b[KMario Rossi\r\x1b[26C"}}));
+    EXPECT_EQ(s.riga().testo(), "Mario Rossi");
+}
+
+TEST_F(con_la_sospensione, the_suspend_key_is_the_one_the_user_set_last)
+{
+    s.sospendi_con(0x18);
+    arrivano("a" + byte_dei_tasti::ctrl_z + "\x18");
+    const auto azioni = fatto();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(azioni.back(), al_terminale{cosa::sospendi});
+    EXPECT_EQ(s.riga().testo(), "a");
+}
+
+TEST_F(sessione, ctrl_z_is_no_key_where_the_terminal_suspends_nothing)
+{
+    arrivano("a" + byte_dei_tasti::ctrl_z + "b");
+    EXPECT_EQ(s.riga().testo(), "ab");
+    for (const auto& azione : fatto())
+        EXPECT_NE(azione.fare, cosa::sospendi);
 }
 
 // Narrowed and widened back while the list is shown: a terminal that

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,54 @@ TEST(ctrl_h, is_ctrl_backspace_where_backspace_sends_del)
     lettore.aggiungi("\x08\x7f");
     EXPECT_EQ(lettore.prossimo(), pressione{comando::cancella_parola_prima});
     EXPECT_EQ(lettore.prossimo(), indietro);
+    EXPECT_EQ(lettore.prossimo(), std::nullopt);
+}
+
+// The terminal's suspend character, read as a key while the editor holds
+// the terminal: the job's key wherever it comes, as the terminal itself
+// takes it out of whatever it comes in; without one, Ctrl-Z is no key.
+struct sospensione : tabella::riga {
+    std::optional<unsigned char> tasto;
+    std::vector<std::string> pezzi;
+    std::vector<pressione> attesi;
+};
+
+class the_suspend_key : public testing::TestWithParam<sospensione> {};
+
+TEST_P(the_suspend_key, is_the_jobs_key_wherever_it_comes)
+{
+    EXPECT_EQ(premuti(GetParam().pezzi, {.sospensione = GetParam().tasto}), GetParam().attesi);
+}
+
+const pressione sospendi{comando::sospendi};
+
+INSTANTIATE_TEST_SUITE_P(as_the_terminal_takes_it, the_suspend_key,
+                         testing::Values(sospensione{{"ctrl_z_between_letters"},
+                                                     0x1A,
+                                                     {"a\x1a"
+                                                      "b"},
+                                                     {car("a"), sospendi, car("b")}},
+                                         sospensione{{"ctrl_z_inside_an_arrow"},
+                                                     0x1A,
+                                                     {"\x1b[\x1a"
+                                                      "D"},
+                                                     {sospendi, sinistra}},
+                                         sospensione{
+                                             {"ctrl_z_inside_a_letter"}, 0x1A, {"\xc3\x1a\xa8"}, {sospendi, car("è")}},
+                                         sospensione{{"a_character_the_user_set"}, 0x18, {"\x18\x1a"}, {sospendi}},
+                                         sospensione{{"none_where_it_suspends_nothing"},
+                                                     std::nullopt,
+                                                     {"a\x1a"
+                                                      "b"},
+                                                     {car("a"), car("b")}}),
+                         testing::PrintToStringParamName());
+
+TEST(the_suspend_key, follows_the_character_the_user_set_meanwhile)
+{
+    lettore_di_tasti lettore({.sospensione = 0x1A});
+    lettore.sospendi_con(0x18);
+    lettore.aggiungi("\x1a\x18");
+    EXPECT_EQ(lettore.prossimo(), sospendi);
     EXPECT_EQ(lettore.prossimo(), std::nullopt);
 }
 
