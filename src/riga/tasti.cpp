@@ -202,13 +202,6 @@ void lettore_di_tasti::aggiungi(std::string_view letti)
 {
     for (const char byte : letti)
         passo(static_cast<unsigned char>(byte));
-    // An ESC that ended the read is Alt only with what came with it.
-    if (stato_ == stato::esc_esc) {
-        premi(comando::esc);
-        stato_ = stato::esc;
-    }
-    if (stato_ == stato::esc)
-        stato_ = stato::esc_prima_della_lettura;
 }
 
 std::optional<pressione> lettore_di_tasti::prossimo()
@@ -222,9 +215,10 @@ std::optional<pressione> lettore_di_tasti::prossimo()
 
 void lettore_di_tasti::nulla_di_piu()
 {
-    const bool esc_solo = stato_ == stato::esc || stato_ == stato::esc_prima_della_lettura;
     const bool esc_e_lettera = (stato_ == stato::csi || stato_ == stato::ss3) && sequenza_.empty();
-    if (esc_solo || esc_e_lettera)
+    if (stato_ == stato::esc_esc)
+        premi(comando::esc);
+    if (esc_in_attesa() || esc_e_lettera)
         premi(comando::esc);
     if (esc_e_lettera)
         premi_carattere(stato_ == stato::csi ? "[" : "O");
@@ -236,8 +230,7 @@ void lettore_di_tasti::passo(unsigned char byte)
 {
     switch (stato_) {
     case stato::libero: da_libero(byte); return;
-    case stato::esc:
-    case stato::esc_prima_della_lettura: dopo_esc(byte); return;
+    case stato::esc: dopo_esc(byte); return;
     case stato::esc_esc: dopo_esc_esc(byte); return;
     case stato::csi:
     case stato::csi_linux: in_sequenza(byte); return;
@@ -283,14 +276,8 @@ void lettore_di_tasti::da_libero(unsigned char byte)
 
 void lettore_di_tasti::dopo_esc(unsigned char byte)
 {
-    const bool stessa_lettura = stato_ == stato::esc;
     if (byte == '[' || byte == 'O') {
         inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, false);
-        return;
-    }
-    if (!stessa_lettura) {
-        premi(comando::esc);
-        da_libero(byte);
         return;
     }
     stato_ = stato::libero;
@@ -420,6 +407,8 @@ void lettore_di_tasti::fine_csi(unsigned char ultimo)
 {
     const auto [primo, secondo, terzo] = numeri(sequenza_);
     if (ultimo == 'R' && sequenza_.find(';') != std::string::npos) {
+        if (con_alt_)
+            premi(comando::esc); // Esc, and the terminal's answer right after it
         premi(comando::nota_la_posizione, sequenza_);
         return;
     }

@@ -70,20 +70,20 @@ struct pressione {
 // characters of the terminal's encoding, is no key press at all: nothing of
 // it ever reaches the line.
 //
-// ESC alone is the Esc key, and ESC begins the other keys too; the reads
-// tell them apart. ESC followed by `[` or `O`, in the same read or in a
-// later one within the wait for a key's rest, begins an escape sequence (a
-// slow link may split one). ESC followed in the same read by `b`, `f`, `d`
-// (in either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and
-// that key, and by a second ESC and then `[` or `O` it is Alt and the key
-// of that sequence (as rxvt sends Alt-F7). ESC `P` or `]` in the same
-// read begins a control string, up to its ESC \: the terminal's answer to
-// a question (DCS), or a string to drop whole (OSC, a title or a colour).
-// ESC followed in the same read by anything else is an Alt chord the editor does not
-// know: nothing at all, the character it came with included, so that it
-// never costs the line. ESC with nothing after it in the same read is Esc
-// once nothing more has come within the wait, and Esc and then the key
-// typed next when that comes in a later read.
+// ESC alone is the Esc key, and ESC begins the other keys too: what comes
+// after it within the wait for a key's rest, in the same read or in later
+// ones, tells them apart (a slow link may split a sequence, and VTE and
+// mlterm write an Alt chord's ESC and its key apart). ESC followed by `[`
+// or `O` begins an escape sequence. ESC followed by `b`, `f`, `d` (in
+// either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and that
+// key, and by a second ESC and then `[` or `O` it is Alt and the key of
+// that sequence (as rxvt sends Alt-F7). ESC `P` or `]` begins a control
+// string, up to its ESC \: the terminal's answer to a question (DCS), or a
+// string to drop whole (OSC, a title or a colour). ESC followed by
+// anything else is an Alt chord the editor does not know: nothing at all,
+// the character it came with included, so that it never costs the line.
+// ESC with nothing after it is Esc once the wait is over (nulla_di_piu());
+// what is typed after that is a key of its own.
 class lettore_di_tasti {
 public:
     struct impostazioni {
@@ -108,24 +108,18 @@ public:
     // nulla_di_piu() if none comes.
     bool a_meta() const { return stato_ != stato::libero; }
 
-    // Nothing more came within the wait: ESC alone is the Esc key (ESC and
-    // `[` or `O` alone are Esc and that character); what else was begun was
-    // not a key, and is dropped.
+    // Whether the bytes so far are an ESC alone (or two), which the key of
+    // an Alt chord may still follow: the wait for it is shorter than for
+    // the rest of a sequence begun, so that Esc alone is taken promptly.
+    bool esc_in_attesa() const { return stato_ == stato::esc || stato_ == stato::esc_esc; }
+
+    // Nothing more came within the wait: ESC alone is the Esc key (two, two
+    // of them; ESC and `[` or `O` alone are Esc and that character); what
+    // else was begun was not a key, and is dropped.
     void nulla_di_piu();
 
 private:
-    enum class stato {
-        libero,
-        esc,
-        esc_prima_della_lettura,
-        esc_esc,
-        csi,
-        csi_linux,
-        ss3,
-        carattere,
-        stringa,
-        stringa_esc
-    };
+    enum class stato { libero, esc, esc_esc, csi, csi_linux, ss3, carattere, stringa, stringa_esc };
 
     void passo(unsigned char byte);
     void da_libero(unsigned char byte);
