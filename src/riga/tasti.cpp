@@ -132,6 +132,35 @@ std::optional<comando> da_numero_vt(int numero)
     }
 }
 
+// st's editing keys, as it sends them while the keypad is in its normal
+// mode, which the editor leaves as it is: ESC [ and a letter, or 4 h,
+// where other terminals send ESC [ n ~. No other terminal sends these as
+// keys; they are the controls that st's keys would do at a terminal of
+// old, and xterm's F1 with modifiers (ESC [ 1 ; 2 P) has parameters.
+std::optional<comando> tasto_di_st(std::string_view parametri, unsigned char finale)
+{
+    struct forma {
+        std::string_view parametri;
+        unsigned char finale;
+        comando quale;
+    };
+    constexpr std::array forme{
+        forma{"", 'P', comando::cancella},                 // Delete, also with Alt
+        forma{"2", 'K', comando::cancella},                // Shift-Delete
+        forma{"", 'M', comando::cancella_parola_dopo},     // Ctrl-Delete
+        forma{"4", 'h', comando::inserisci_o_sovrascrivi}, // Insert
+        forma{"", 'L', comando::inserisci_o_sovrascrivi},  // Ctrl-Insert
+        forma{"", 'J', comando::cancella_fino_alla_fine},  // Ctrl-End
+        forma{"", 'K', comando::fine},                     // Shift-End
+        forma{"2", 'J', comando::inizio},                  // Shift-Home
+    };
+    for (const forma& f : forme) {
+        if (f.parametri == parametri && f.finale == finale)
+            return f.quale;
+    }
+    return std::nullopt;
+}
+
 // The keypad in the application keypad mode, ESC O and a letter: its digits,
 // operators and point give what they show, its Enter is Enter.
 std::optional<pressione> da_tastierino(unsigned char finale)
@@ -414,7 +443,9 @@ void lettore_di_tasti::fine_csi(unsigned char ultimo)
     }
     std::optional<comando> quale;
     modificatori m = da_numero(secondo);
-    if (ultimo == '~' && primo == 27) {
+    if (const auto di_st = tasto_di_st(sequenza_, ultimo)) {
+        quale = di_st;
+    } else if (ultimo == '~' && primo == 27) {
         quale = altro_tasto_modificato(terzo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);
     } else if (ultimo == 'u') {
         quale = altro_tasto_modificato(primo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);

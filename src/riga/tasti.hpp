@@ -9,8 +9,8 @@
 
 // The keys of the line editor, as terminals send them: a printable
 // character as its bytes, the editing keys as control bytes or as escape
-// sequences, each in every form that xterm, tmux, GNU screen, rxvt and the
-// Linux console use, in the normal and the application cursor and keypad
+// sequences, each in every form that xterm, tmux, GNU screen, rxvt, st and
+// the Linux console use, in the normal and the application cursor and keypad
 // modes, with their modifiers. A key is known by the command it gives the
 // editor, named for what it does: one command may come from several keys
 // (Up, F5), and the terminal's answer to a question is a command too.

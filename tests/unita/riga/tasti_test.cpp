@@ -151,7 +151,8 @@ TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
 }
 
 // Every key of the Windows console and of readline, in each form that
-// xterm, tmux, screen, rxvt and the Linux console send it.
+// xterm, tmux, screen, rxvt, st and the Linux console send it (st's
+// Delete, ESC [ P, is no F1: xterm's F1 with modifiers has parameters).
 struct forme : tabella::riga {
     std::vector<std::string> forme;
     pressione attesa;
@@ -169,11 +170,16 @@ TEST_P(each_form, gives_the_key)
 INSTANTIATE_TEST_SUITE_P(
     windows_and_readline_keys, each_form,
     testing::Values(
-        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~"}, {comando::inserisci_o_sovrascrivi}},
+        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~", "\x1b[4h", "\x1b[L"}, {comando::inserisci_o_sovrascrivi}},
+        forme{{"delete"}, {"\x1b[3~", "\x1b[3;2~", "\x1b[P", "\x1b\x1b[P", "\x1b[2K"}, {comando::cancella}},
+        forme{{"home"}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~", "\x1b[2J"}, {comando::inizio}},
+        forme{{"end"}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~", "\x1b[K"}, {comando::fine}},
         forme{{"ctrl_left"}, {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}, {comando::parola_prima}},
         forme{{"ctrl_right"}, {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}, {comando::parola_dopo}},
         forme{{"ctrl_home"}, {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^", "\x1b[7;5~"}, {comando::cancella_fino_all_inizio}},
-        forme{{"ctrl_end"}, {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~"}, {comando::cancella_fino_alla_fine}},
+        forme{{"ctrl_end"},
+              {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~", "\x1b[J"},
+              {comando::cancella_fino_alla_fine}},
         forme{{"page_up"}, {"\x1b[5~", "\x1b[5^", "\x1b[5;2~"}, {comando::riga_piu_vecchia}},
         forme{{"page_down"}, {"\x1b[6~", "\x1b[6$"}, {comando::riga_piu_recente}},
         forme{{"f1"}, {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P", "\x1bO2P"}, {comando::copia_un_carattere}},
@@ -203,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                "d",
                "\x1b[27;3;100~"},
               {comando::cancella_parola_dopo}},
-        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^"}, {comando::cancella_parola_dopo}},
+        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^", "\x1b[M"}, {comando::cancella_parola_dopo}},
         forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {comando::cancella_parola_prima}},
         forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {comando::cancella_parola_prima}},
         forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {comando::rimetti}},
