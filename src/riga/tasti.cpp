@@ -195,13 +195,16 @@ std::array<int, 3> numeri(std::string_view parametri)
 // (ESC [ code ; m u) send it: the keys the editor knows with Ctrl or Alt.
 std::optional<comando> altro_tasto_modificato(int codice, modificatori m, bool ctrl_h_e_ctrl_backspace)
 {
-    if (codice == del || codice == ctrl('H'))
-        return m.ctrl || m.alt ? comando::cancella_parola_prima : comando::indietro;
+    if (codice == del || codice == ctrl('H')) {
+        if (m.ctrl)
+            return comando::cancella_parola_prima;
+        return m.alt ? comando::cancella_parola_prima_di_readline : comando::indietro;
+    }
     if (m.alt && !m.ctrl) {
         switch (codice) {
-        case 'b': return comando::parola_prima;
+        case 'b': return comando::parola_prima_di_readline;
         case 'f': return comando::fine_della_parola;
-        case 'd': return comando::cancella_parola_dopo;
+        case 'd': return comando::cancella_parola_dopo_di_readline;
         default: return std::nullopt;
         }
     }
@@ -312,13 +315,13 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
     stato_ = stato::libero;
     switch (byte) {
     case 'b':
-    case 'B': premi(comando::parola_prima); return;
+    case 'B': premi(comando::parola_prima_di_readline); return;
     case 'f':
     case 'F': premi(comando::fine_della_parola); return;
     case 'd':
-    case 'D': premi(comando::cancella_parola_dopo); return;
+    case 'D': premi(comando::cancella_parola_dopo_di_readline); return;
     case del:
-    case ctrl('H'): premi(comando::cancella_parola_prima); return;
+    case ctrl('H'): premi(comando::cancella_parola_prima_di_readline); return;
     case esc: stato_ = stato::esc_esc; return;
     case 'P':
     case ']':

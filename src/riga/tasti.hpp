@@ -16,44 +16,47 @@
 // (Up, F5), and the terminal's answer to a question is a command too.
 
 enum class comando {
-    carattere,                 // a printable character: its bytes are in pressione::testo (Tab gives a blank)
-    invio,                     // Enter (CR or LF), keypad Enter
-    sinistra,                  // Left, Ctrl-B
-    destra,                    // Right, Ctrl-F
-    inizio,                    // Home, Ctrl-A
-    fine,                      // End, Ctrl-E
-    su,                        // Up, F5
-    giu,                       // Down
-    indietro,                  // Backspace (DEL or Ctrl-H)
-    cancella,                  // Delete
-    cancella_o_termina,        // Ctrl-D: ends the input on an empty line, Delete elsewhere
-    cancella_fino_all_inizio,  // Ctrl-U, Ctrl-Home: erases to the start of the line
-    cancella_fino_alla_fine,   // Ctrl-K, Ctrl-End: erases to the end of the line
-    cancella_parola_prima,     // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
-    cancella_parola_dopo,      // Alt-D, Ctrl-Delete: erases the word after the cursor
-    parola_prima,              // Ctrl-Left, Alt-B: to the start of the word before the cursor
-    parola_dopo,               // Ctrl-Right: to the start of the word after the cursor
-    fine_della_parola,         // Alt-F: to the end of the word at or after the cursor
-    esc,                       // Esc: clears the line; closes a list, a question or a search
-    inserisci_o_sovrascrivi,   // Insert: typing inserts, or overwrites, from now on
-    riga_piu_vecchia,          // PgUp: the oldest earlier line
-    riga_piu_recente,          // PgDn: the newest earlier line
-    copia_un_carattere,        // F1: one character of the last line entered, at the cursor
-    copia_fino_a,              // F2: the last line entered, from the cursor up to a character typed next
-    copia_il_resto,            // F3: the rest of the last line entered, from the cursor
-    cancella_fino_a,           // F4: erases from the cursor up to a character typed next
-    termina_se_vuota,          // F6: ends the input on an empty line, nothing elsewhere
-    elenco,                    // F7: the earlier lines in a numbered list
-    dimentica,                 // Alt-F7: forgets the earlier lines
-    cerca_per_inizio,          // F8: the newest earlier line that begins as the line before the cursor
-    scegli_per_numero,         // F9: asks for a number from the list, and fetches that line
-    rimetti,                   // Ctrl-Y: puts back the text last erased
-    scambia,                   // Ctrl-T: swaps the two characters at the cursor
-    ridisegna,                 // Ctrl-L: the prompt and the line drawn again
-    cerca_all_indietro,        // Ctrl-R: searches the earlier lines as the user types
-    interrompi,                // Ctrl-G: gives back the line as it was before a search
-    annulla,                   // Ctrl-_: undoes the last change
-    nota_la_posizione,         // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
+    invio,                    // Enter (CR or LF), keypad Enter
+    sinistra,                 // Left, Ctrl-B
+    destra,                   // Right, Ctrl-F
+    inizio,                   // Home, Ctrl-A
+    fine,                     // End, Ctrl-E
+    su,                       // Up, F5
+    giu,                      // Down
+    indietro,                 // Backspace (DEL or Ctrl-H)
+    cancella,                 // Delete
+    cancella_o_termina,       // Ctrl-D: ends the input on an empty line, Delete elsewhere
+    cancella_fino_all_inizio, // Ctrl-U, Ctrl-Home: erases to the start of the line
+    cancella_fino_alla_fine,  // Ctrl-K, Ctrl-End: erases to the end of the line
+    cancella_parola_prima,    // Ctrl-W, Ctrl-Backspace: erases the word before the cursor, up to a blank
+    cancella_parola_dopo,     // Ctrl-Delete: erases the blanks after the cursor and the word after them
+    parola_prima,             // Ctrl-Left: to the start of the word before the cursor, up to a blank
+    parola_dopo,              // Ctrl-Right: to the start of the word after the cursor
+    fine_della_parola,        // Alt-F: to the end of readline's word (letters and digits) at or after the cursor
+    parola_prima_di_readline, // Alt-B: to the start of readline's word before the cursor
+    cancella_parola_prima_di_readline, // Alt-Backspace: erases up to where Alt-B goes
+    cancella_parola_dopo_di_readline,  // Alt-D: erases up to where Alt-F goes
+    esc,                               // Esc: clears the line; closes a list, a question or a search
+    inserisci_o_sovrascrivi,           // Insert: typing inserts, or overwrites, from now on
+    riga_piu_vecchia,                  // PgUp: the oldest earlier line
+    riga_piu_recente,                  // PgDn: the newest earlier line
+    copia_un_carattere,                // F1: one character of the last line entered, at the cursor
+    copia_fino_a,                      // F2: the last line entered, from the cursor up to a character typed next
+    copia_il_resto,                    // F3: the rest of the last line entered, from the cursor
+    cancella_fino_a,                   // F4: erases from the cursor up to a character typed next
+    termina_se_vuota,                  // F6: ends the input on an empty line, nothing elsewhere
+    elenco,                            // F7: the earlier lines in a numbered list
+    dimentica,                         // Alt-F7: forgets the earlier lines
+    cerca_per_inizio,                  // F8: the newest earlier line that begins as the line before the cursor
+    scegli_per_numero,                 // F9: asks for a number from the list, and fetches that line
+    rimetti,                           // Ctrl-Y: puts back the text last erased
+    scambia,                           // Ctrl-T: swaps the two characters at the cursor
+    ridisegna,                         // Ctrl-L: the prompt and the line drawn again
+    cerca_all_indietro,                // Ctrl-R: searches the earlier lines as the user types
+    interrompi,                        // Ctrl-G: gives back the line as it was before a search
+    annulla,                           // Ctrl-_: undoes the last change
+    nota_la_posizione,                 // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
     nota_la_forma_del_cursore, // no key: the terminal's answer to DECRQSS for the cursor's shape, "1$r2 q" in testo
 };
 

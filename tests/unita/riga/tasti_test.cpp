@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "B\x1b"
                           "F\x1b"
                           "D"},
-                         {{comando::parola_prima}, {comando::fine_della_parola}, {comando::cancella_parola_dopo}}},
+                         {{comando::parola_prima_di_readline},
+                          {comando::fine_della_parola},
+                          {comando::cancella_parola_dopo_di_readline}}},
                     caso{{"the_answer_for_the_cursors_shape"},
                          {"\x1bP1$r6 q\x1b\\x"},
                          {{comando::nota_la_forma_del_cursore, "1$r6 q"}, car("x")}},
@@ -198,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"\x1b"
                "b",
                "\x1b[27;3;98~", "\x1b[98;3u"},
-              {comando::parola_prima}},
+              {comando::parola_prima_di_readline}},
         forme{{"alt_f"},
               {"\x1b"
                "f",
@@ -208,9 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
               {"\x1b"
                "d",
                "\x1b[27;3;100~"},
-              {comando::cancella_parola_dopo}},
+              {comando::cancella_parola_dopo_di_readline}},
         forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^", "\x1b[M"}, {comando::cancella_parola_dopo}},
-        forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {comando::cancella_parola_prima}},
+        forme{{"alt_backspace"},
+              {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"},
+              {comando::cancella_parola_prima_di_readline}},
         forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {comando::cancella_parola_prima}},
         forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {comando::rimetti}},
         forme{{"ctrl_t"}, {"\x14"}, {comando::scambia}}, forme{{"ctrl_l"}, {"\x0c"}, {comando::ridisegna}},
@@ -266,9 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         regola_di_esc{{"esc_then_a_letter_after_the_wait"}, {{"\x1b", true}, {"X"}}, {esc, car("X")}},
         regola_di_esc{{"esc_then_a_sequence_split_between_reads"}, {{"\x1b"}, {"[A"}}, {su}},
         regola_di_esc{{"esc_then_an_application_mode_key_split"}, {{"\x1b"}, {"O"}, {"D"}}, {sinistra}},
-        regola_di_esc{{"alt_b_in_two_reads"}, {{"\x1b"}, {"b"}}, {{comando::parola_prima}}},
+        regola_di_esc{{"alt_b_in_two_reads"}, {{"\x1b"}, {"b"}}, {{comando::parola_prima_di_readline}}},
         regola_di_esc{{"esc_then_b_after_the_wait"}, {{"\x1b", true}, {"b"}}, {esc, car("b")}},
-        regola_di_esc{{"alt_backspace_in_two_reads"}, {{"\x1b"}, {"\x7f"}}, {{comando::cancella_parola_prima}}},
+        regola_di_esc{
+            {"alt_backspace_in_two_reads"}, {{"\x1b"}, {"\x7f"}}, {{comando::cancella_parola_prima_di_readline}}},
         regola_di_esc{{"esc_then_backspace_after_the_wait"}, {{"\x1b", true}, {"\x7f"}}, {esc, indietro}},
         regola_di_esc{{"alt_enter_in_the_same_read"}, {{"\x1b\r"}}, {}},
         regola_di_esc{{"alt_enter_in_two_reads"}, {{"\x1b"}, {"\r"}}, {}},
@@ -281,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         regola_di_esc{{"esc_then_alt_b"},
                       {{"\x1b\x1b"
                         "b"}},
-                      {esc, {comando::parola_prima}}},
+                      {esc, {comando::parola_prima_di_readline}}},
         regola_di_esc{{"esc_esc_then_a_sequence_in_a_later_read"}, {{"\x1b\x1b"}, {"[A"}}, {su}},
         regola_di_esc{{"esc_esc_then_the_wait"}, {{"\x1b\x1b", true}, {"[A"}}, {esc, esc, car("["), car("A")}},
         regola_di_esc{{"esc_and_bracket_then_nothing"}, {{"\x1b[", true}}, {esc, car("[")}},
