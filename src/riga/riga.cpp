@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,8 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     const std::size_t cursore_prima = s_.cursore;
     const bool battendo_prima = s_.battendo;
     s_.battendo = false;
+    dopo_un_taglio_ = std::exchange(s_.tagliando, false);
+    cursore_dell_annullamento_.reset();
     esito e = esito::continua;
     switch (s_.in_modo) {
     case modo::modifica: e = in_modifica(p); break;
@@ -73,9 +76,10 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     while (!confine_di_grafema(s_.testo, s_.cursore, caratteri_))
         ++s_.cursore;
     // Each change can be undone; characters typed one after the other, as
-    // one change.
+    // one change. Undone, an erasure leaves the cursor after the text it
+    // gives back, and anything else where the cursor was, as readline does.
     if (s_.testo != testo_prima && p.quale != comando::annulla && !(s_.battendo && battendo_prima)) {
-        s_.annullabili.emplace_back(testo_prima, cursore_prima);
+        s_.annullabili.emplace_back(testo_prima, cursore_dell_annullamento_.value_or(cursore_prima));
         if (s_.annullabili.size() > modifiche_annullabili)
             s_.annullabili.erase(s_.annullabili.begin());
     }
@@ -98,7 +102,8 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
     case comando::fine: s_.cursore = s_.testo.size(); break;
     case comando::parola_prima: s_.cursore = inizio_della_parola(); break;
     case comando::parola_dopo: s_.cursore = inizio_della_parola_dopo(); break;
-    case comando::fine_della_parola: s_.cursore = fine_della_parola(); break;
+    case comando::fine_della_parola: s_.cursore = fine_della_parola_di_readline(); break;
+    case comando::parola_prima_di_readline: s_.cursore = inizio_della_parola_di_readline(); break;
     case comando::su:
     case comando::giu:
     case comando::riga_piu_vecchia:
@@ -117,6 +122,8 @@ riga_in_modifica::esito riga_in_modifica::in_modifica(const pressione& p)
     case comando::cancella_fino_alla_fine: taglia(s_.cursore, s_.testo.size()); break;
     case comando::cancella_parola_prima: taglia(inizio_della_parola(), s_.cursore); break;
     case comando::cancella_parola_dopo: taglia(s_.cursore, fine_della_parola()); break;
+    case comando::cancella_parola_prima_di_readline: taglia(inizio_della_parola_di_readline(), s_.cursore); break;
+    case comando::cancella_parola_dopo_di_readline: taglia(s_.cursore, fine_della_parola_di_readline()); break;
     case comando::esc: togli(0, s_.testo.size()); break;
     case comando::inserisci_o_sovrascrivi: s_.sovrascrivi = !s_.sovrascrivi; break;
     case comando::rimetti:
@@ -383,14 +390,26 @@ void riga_in_modifica::togli(std::size_t da, std::size_t a)
 {
     s_.testo.erase(da, a - da);
     s_.cursore = da;
+    cursore_dell_annullamento_ = a;
 }
 
 // Erased by a key that erases more than one character: Ctrl-Y puts it back.
+// Such keys one straight after the other put their text together, as
+// readline's kill ring does: what is erased before the cursor goes in
+// front, what is erased after it at the back. One that erases nothing
+// breaks no run.
 void riga_in_modifica::taglia(std::size_t da, std::size_t a)
 {
+    s_.tagliando = true;
     if (da == a)
         return;
-    s_.tagliato = s_.testo.substr(da, a - da);
+    std::string tolto = s_.testo.substr(da, a - da);
+    if (!dopo_un_taglio_)
+        s_.tagliato = std::move(tolto);
+    else if (a == s_.cursore)
+        s_.tagliato.insert(0, tolto);
+    else
+        s_.tagliato += tolto;
     togli(da, a);
 }
 
@@ -408,6 +427,7 @@ void riga_in_modifica::scambia()
     s_.testo = s_.testo.substr(0, inizio) + s_.testo.substr(centro, fine - centro)
                + s_.testo.substr(inizio, centro - inizio) + s_.testo.substr(fine);
     s_.cursore = fine;
+    cursore_dell_annullamento_ = centro; // readline's, which takes the first away and puts it back after
 }
 
 void riga_in_modifica::annulla()
@@ -491,7 +511,38 @@ std::size_t riga_in_modifica::inizio_della_parola_dopo() const
     return i;
 }
 
-// The blanks after the cursor, then the word after them.
+// readline's words, for its Alt keys: runs of letters and digits, of any
+// script, with their accents (whole user-perceived characters); blanks,
+// apostrophes, points and every other mark stand between them.
+bool riga_in_modifica::di_parola_fra(std::size_t da, std::size_t a) const
+{
+    return di_parola(std::string_view(s_.testo).substr(da, a - da), caratteri_);
+}
+
+// Back over what is not a word, then over the word before it.
+std::size_t riga_in_modifica::inizio_della_parola_di_readline() const
+{
+    std::size_t i = s_.cursore;
+    while (i > 0 && !di_parola_fra(carattere_prima(i), i))
+        i = carattere_prima(i);
+    while (i > 0 && di_parola_fra(carattere_prima(i), i))
+        i = carattere_prima(i);
+    return i;
+}
+
+// On over what is not a word, then to the end of the word after it.
+std::size_t riga_in_modifica::fine_della_parola_di_readline() const
+{
+    std::size_t i = s_.cursore;
+    while (i < s_.testo.size() && !di_parola_fra(i, carattere_dopo(i)))
+        i = carattere_dopo(i);
+    while (i < s_.testo.size() && di_parola_fra(i, carattere_dopo(i)))
+        i = carattere_dopo(i);
+    return i;
+}
+
+// The blanks after the cursor, then the word after them, as Ctrl-Delete
+// takes them.
 std::size_t riga_in_modifica::fine_della_parola() const
 {
     std::size_t fine = s_.cursore;

@@ -38,7 +38,8 @@ struct stato_della_riga {
     bool sovrascrivi = false;     // Insert: a character typed takes the place of the one at the cursor
     std::size_t nella_storia = 0; // the earlier line shown, or the history's size for the one being typed
     std::string bozza;            // the line being typed, while an earlier one is shown
-    std::string tagliato;         // the text last erased by a key that erases more than a character
+    std::string tagliato;         // the text last erased by a key that erases more than a character, or a run of them
+    bool tagliando = false;       // the last key was one of those: the next one adds to what it erased
     std::vector<std::pair<std::string, std::size_t>> annullabili; // the line and cursor before each change, for Ctrl-_
     bool battendo = false;                // the last change was a character typed: the next one joins it for Ctrl-_
     modo in_modo = modo::modifica;        // what the keys do now
@@ -117,9 +118,16 @@ private:
     std::size_t inizio_della_parola() const;
     std::size_t inizio_della_parola_dopo() const;
     std::size_t fine_della_parola() const;
+    bool di_parola_fra(std::size_t da, std::size_t a) const;
+    std::size_t inizio_della_parola_di_readline() const;
+    std::size_t fine_della_parola_di_readline() const;
     std::size_t alla_colonna_del_cursore(std::string_view altra) const;
 
     storia_delle_righe& storia_;
     codifica caratteri_;
     stato_della_riga s_;
+    bool dopo_un_taglio_ = false; // the key before this one erased with Ctrl-Y's keys
+    // Where the cursor goes when this key's change is undone, where it is
+    // not where the cursor was before it.
+    std::optional<std::size_t> cursore_dell_annullamento_;
 };

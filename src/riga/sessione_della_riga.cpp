@@ -59,7 +59,7 @@ void sessione_della_riga::arrivati(std::string_view byte, istante ora)
     tasti_.aggiungi(byte);
     fine_del_tasto_.reset();
     if (tasti_.a_meta())
-        fine_del_tasto_ = ora + attesa_del_resto_del_tasto;
+        fine_del_tasto_ = ora + (tasti_.esc_in_attesa() ? attesa_dopo_esc : attesa_del_resto_del_tasto);
     premi_i_tasti();
 }
 

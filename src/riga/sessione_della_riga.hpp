@@ -62,6 +62,10 @@ public:
     // whose bytes a slow connection spreads out still arrives whole, never
     // as Esc and text; and how long an answer of the terminal's.
     static constexpr auto attesa_del_resto_del_tasto = std::chrono::milliseconds(300);
+    // How long an ESC alone waits for the key of an Alt chord before it is
+    // Esc: VTE and mlterm write the two a few milliseconds apart (up to
+    // 25), and a person's next key comes later than this.
+    static constexpr auto attesa_dopo_esc = std::chrono::milliseconds(100);
     static constexpr auto attesa_della_risposta = std::chrono::milliseconds(300);
 
     struct impostazioni {

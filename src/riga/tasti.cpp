@@ -132,6 +132,35 @@ std::optional<comando> da_numero_vt(int numero)
     }
 }
 
+// st's editing keys, as it sends them while the keypad is in its normal
+// mode, which the editor leaves as it is: ESC [ and a letter, or 4 h,
+// where other terminals send ESC [ n ~. No other terminal sends these as
+// keys; they are the controls that st's keys would do at a terminal of
+// old, and xterm's F1 with modifiers (ESC [ 1 ; 2 P) has parameters.
+std::optional<comando> tasto_di_st(std::string_view parametri, unsigned char finale)
+{
+    struct forma {
+        std::string_view parametri;
+        unsigned char finale;
+        comando quale;
+    };
+    constexpr std::array forme{
+        forma{"", 'P', comando::cancella},                 // Delete, also with Alt
+        forma{"2", 'K', comando::cancella},                // Shift-Delete
+        forma{"", 'M', comando::cancella_parola_dopo},     // Ctrl-Delete
+        forma{"4", 'h', comando::inserisci_o_sovrascrivi}, // Insert
+        forma{"", 'L', comando::inserisci_o_sovrascrivi},  // Ctrl-Insert
+        forma{"", 'J', comando::cancella_fino_alla_fine},  // Ctrl-End
+        forma{"", 'K', comando::fine},                     // Shift-End
+        forma{"2", 'J', comando::inizio},                  // Shift-Home
+    };
+    for (const forma& f : forme) {
+        if (f.parametri == parametri && f.finale == finale)
+            return f.quale;
+    }
+    return std::nullopt;
+}
+
 // The keypad in the application keypad mode, ESC O and a letter: its digits,
 // operators and point give what they show, its Enter is Enter.
 std::optional<pressione> da_tastierino(unsigned char finale)
@@ -166,13 +195,16 @@ std::array<int, 3> numeri(std::string_view parametri)
 // (ESC [ code ; m u) send it: the keys the editor knows with Ctrl or Alt.
 std::optional<comando> altro_tasto_modificato(int codice, modificatori m, bool ctrl_h_e_ctrl_backspace)
 {
-    if (codice == del || codice == ctrl('H'))
-        return m.ctrl || m.alt ? comando::cancella_parola_prima : comando::indietro;
+    if (codice == del || codice == ctrl('H')) {
+        if (m.ctrl)
+            return comando::cancella_parola_prima;
+        return m.alt ? comando::cancella_parola_prima_di_readline : comando::indietro;
+    }
     if (m.alt && !m.ctrl) {
         switch (codice) {
-        case 'b': return comando::parola_prima;
+        case 'b': return comando::parola_prima_di_readline;
         case 'f': return comando::fine_della_parola;
-        case 'd': return comando::cancella_parola_dopo;
+        case 'd': return comando::cancella_parola_dopo_di_readline;
         default: return std::nullopt;
         }
     }
@@ -202,13 +234,6 @@ void lettore_di_tasti::aggiungi(std::string_view letti)
 {
     for (const char byte : letti)
         passo(static_cast<unsigned char>(byte));
-    // An ESC that ended the read is Alt only with what came with it.
-    if (stato_ == stato::esc_esc) {
-        premi(comando::esc);
-        stato_ = stato::esc;
-    }
-    if (stato_ == stato::esc)
-        stato_ = stato::esc_prima_della_lettura;
 }
 
 std::optional<pressione> lettore_di_tasti::prossimo()
@@ -222,9 +247,10 @@ std::optional<pressione> lettore_di_tasti::prossimo()
 
 void lettore_di_tasti::nulla_di_piu()
 {
-    const bool esc_solo = stato_ == stato::esc || stato_ == stato::esc_prima_della_lettura;
     const bool esc_e_lettera = (stato_ == stato::csi || stato_ == stato::ss3) && sequenza_.empty();
-    if (esc_solo || esc_e_lettera)
+    if (stato_ == stato::esc_esc)
+        premi(comando::esc);
+    if (esc_in_attesa() || esc_e_lettera)
         premi(comando::esc);
     if (esc_e_lettera)
         premi_carattere(stato_ == stato::csi ? "[" : "O");
@@ -241,8 +267,7 @@ void lettore_di_tasti::passo(unsigned char byte)
     }
     switch (stato_) {
     case stato::libero: da_libero(byte); return;
-    case stato::esc:
-    case stato::esc_prima_della_lettura: dopo_esc(byte); return;
+    case stato::esc: dopo_esc(byte); return;
     case stato::esc_esc: dopo_esc_esc(byte); return;
     case stato::csi:
     case stato::csi_linux: in_sequenza(byte); return;
@@ -288,26 +313,20 @@ void lettore_di_tasti::da_libero(unsigned char byte)
 
 void lettore_di_tasti::dopo_esc(unsigned char byte)
 {
-    const bool stessa_lettura = stato_ == stato::esc;
     if (byte == '[' || byte == 'O') {
         inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, false);
-        return;
-    }
-    if (!stessa_lettura) {
-        premi(comando::esc);
-        da_libero(byte);
         return;
     }
     stato_ = stato::libero;
     switch (byte) {
     case 'b':
-    case 'B': premi(comando::parola_prima); return;
+    case 'B': premi(comando::parola_prima_di_readline); return;
     case 'f':
     case 'F': premi(comando::fine_della_parola); return;
     case 'd':
-    case 'D': premi(comando::cancella_parola_dopo); return;
+    case 'D': premi(comando::cancella_parola_dopo_di_readline); return;
     case del:
-    case ctrl('H'): premi(comando::cancella_parola_prima); return;
+    case ctrl('H'): premi(comando::cancella_parola_prima_di_readline); return;
     case esc: stato_ = stato::esc_esc; return;
     case 'P':
     case ']':
@@ -425,12 +444,16 @@ void lettore_di_tasti::fine_csi(unsigned char ultimo)
 {
     const auto [primo, secondo, terzo] = numeri(sequenza_);
     if (ultimo == 'R' && sequenza_.find(';') != std::string::npos) {
+        if (con_alt_)
+            premi(comando::esc); // Esc, and the terminal's answer right after it
         premi(comando::nota_la_posizione, sequenza_);
         return;
     }
     std::optional<comando> quale;
     modificatori m = da_numero(secondo);
-    if (ultimo == '~' && primo == 27) {
+    if (const auto di_st = tasto_di_st(sequenza_, ultimo)) {
+        quale = di_st;
+    } else if (ultimo == '~' && primo == 27) {
         quale = altro_tasto_modificato(terzo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);
     } else if (ultimo == 'u') {
         quale = altro_tasto_modificato(primo, da_numero(secondo), come_.ctrl_h_e_ctrl_backspace);

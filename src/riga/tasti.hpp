@@ -9,52 +9,55 @@
 
 // The keys of the line editor, as terminals send them: a printable
 // character as its bytes, the editing keys as control bytes or as escape
-// sequences, each in every form that xterm, tmux, GNU screen, rxvt and the
-// Linux console use, in the normal and the application cursor and keypad
+// sequences, each in every form that xterm, tmux, GNU screen, rxvt, st and
+// the Linux console use, in the normal and the application cursor and keypad
 // modes, with their modifiers. A key is known by the command it gives the
 // editor, named for what it does: one command may come from several keys
 // (Up, F5), and the terminal's answer to a question is a command too.
 
 enum class comando {
-    carattere,                 // a printable character: its bytes are in pressione::testo (Tab gives a blank)
-    invio,                     // Enter (CR or LF), keypad Enter
-    sinistra,                  // Left, Ctrl-B
-    destra,                    // Right, Ctrl-F
-    inizio,                    // Home, Ctrl-A
-    fine,                      // End, Ctrl-E
-    su,                        // Up, F5
-    giu,                       // Down
-    indietro,                  // Backspace (DEL or Ctrl-H)
-    cancella,                  // Delete
-    cancella_o_termina,        // Ctrl-D: ends the input on an empty line, Delete elsewhere
-    cancella_fino_all_inizio,  // Ctrl-U, Ctrl-Home: erases to the start of the line
-    cancella_fino_alla_fine,   // Ctrl-K, Ctrl-End: erases to the end of the line
-    cancella_parola_prima,     // Ctrl-W, Alt-Backspace, Ctrl-Backspace: erases the word before the cursor
-    cancella_parola_dopo,      // Alt-D, Ctrl-Delete: erases the word after the cursor
-    parola_prima,              // Ctrl-Left, Alt-B: to the start of the word before the cursor
-    parola_dopo,               // Ctrl-Right: to the start of the word after the cursor
-    fine_della_parola,         // Alt-F: to the end of the word at or after the cursor
-    esc,                       // Esc: clears the line; closes a list, a question or a search
-    inserisci_o_sovrascrivi,   // Insert: typing inserts, or overwrites, from now on
-    riga_piu_vecchia,          // PgUp: the oldest earlier line
-    riga_piu_recente,          // PgDn: the newest earlier line
-    copia_un_carattere,        // F1: one character of the last line entered, at the cursor
-    copia_fino_a,              // F2: the last line entered, from the cursor up to a character typed next
-    copia_il_resto,            // F3: the rest of the last line entered, from the cursor
-    cancella_fino_a,           // F4: erases from the cursor up to a character typed next
-    termina_se_vuota,          // F6: ends the input on an empty line, nothing elsewhere
-    elenco,                    // F7: the earlier lines in a numbered list
-    dimentica,                 // Alt-F7: forgets the earlier lines
-    cerca_per_inizio,          // F8: the newest earlier line that begins as the line before the cursor
-    scegli_per_numero,         // F9: asks for a number from the list, and fetches that line
-    rimetti,                   // Ctrl-Y: puts back the text last erased
-    scambia,                   // Ctrl-T: swaps the two characters at the cursor
-    ridisegna,                 // Ctrl-L: the prompt and the line drawn again
-    cerca_all_indietro,        // Ctrl-R: searches the earlier lines as the user types
-    interrompi,                // Ctrl-G: gives back the line as it was before a search
-    annulla,                   // Ctrl-_: undoes the last change
-    sospendi,                  // the terminal's suspend key (Ctrl-Z, or what stty susp set): the job stops
-    nota_la_posizione,         // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
+    carattere,                // a printable character: its bytes are in pressione::testo (Tab gives a blank)
+    invio,                    // Enter (CR or LF), keypad Enter
+    sinistra,                 // Left, Ctrl-B
+    destra,                   // Right, Ctrl-F
+    inizio,                   // Home, Ctrl-A
+    fine,                     // End, Ctrl-E
+    su,                       // Up, F5
+    giu,                      // Down
+    indietro,                 // Backspace (DEL or Ctrl-H)
+    cancella,                 // Delete
+    cancella_o_termina,       // Ctrl-D: ends the input on an empty line, Delete elsewhere
+    cancella_fino_all_inizio, // Ctrl-U, Ctrl-Home: erases to the start of the line
+    cancella_fino_alla_fine,  // Ctrl-K, Ctrl-End: erases to the end of the line
+    cancella_parola_prima,    // Ctrl-W, Ctrl-Backspace: erases the word before the cursor, up to a blank
+    cancella_parola_dopo,     // Ctrl-Delete: erases the blanks after the cursor and the word after them
+    parola_prima,             // Ctrl-Left: to the start of the word before the cursor, up to a blank
+    parola_dopo,              // Ctrl-Right: to the start of the word after the cursor
+    fine_della_parola,        // Alt-F: to the end of readline's word (letters and digits) at or after the cursor
+    parola_prima_di_readline, // Alt-B: to the start of readline's word before the cursor
+    cancella_parola_prima_di_readline, // Alt-Backspace: erases up to where Alt-B goes
+    cancella_parola_dopo_di_readline,  // Alt-D: erases up to where Alt-F goes
+    esc,                               // Esc: clears the line; closes a list, a question or a search
+    inserisci_o_sovrascrivi,           // Insert: typing inserts, or overwrites, from now on
+    riga_piu_vecchia,                  // PgUp: the oldest earlier line
+    riga_piu_recente,                  // PgDn: the newest earlier line
+    copia_un_carattere,                // F1: one character of the last line entered, at the cursor
+    copia_fino_a,                      // F2: the last line entered, from the cursor up to a character typed next
+    copia_il_resto,                    // F3: the rest of the last line entered, from the cursor
+    cancella_fino_a,                   // F4: erases from the cursor up to a character typed next
+    termina_se_vuota,                  // F6: ends the input on an empty line, nothing elsewhere
+    elenco,                            // F7: the earlier lines in a numbered list
+    dimentica,                         // Alt-F7: forgets the earlier lines
+    cerca_per_inizio,                  // F8: the newest earlier line that begins as the line before the cursor
+    scegli_per_numero,                 // F9: asks for a number from the list, and fetches that line
+    rimetti,                           // Ctrl-Y: puts back the text last erased
+    scambia,                           // Ctrl-T: swaps the two characters at the cursor
+    ridisegna,                         // Ctrl-L: the prompt and the line drawn again
+    cerca_all_indietro,                // Ctrl-R: searches the earlier lines as the user types
+    interrompi,                        // Ctrl-G: gives back the line as it was before a search
+    annulla,                           // Ctrl-_: undoes the last change
+    sospendi,                          // the terminal's suspend key (Ctrl-Z, or what stty susp set): the job stops
+    nota_la_posizione,                 // no key: the terminal's answer to ESC [6n, "row;column" in pressione::testo
     nota_la_forma_del_cursore, // no key: the terminal's answer to DECRQSS for the cursor's shape, "1$r2 q" in testo
 };
 
@@ -71,20 +74,20 @@ struct pressione {
 // characters of the terminal's encoding, is no key press at all: nothing of
 // it ever reaches the line.
 //
-// ESC alone is the Esc key, and ESC begins the other keys too; the reads
-// tell them apart. ESC followed by `[` or `O`, in the same read or in a
-// later one within the wait for a key's rest, begins an escape sequence (a
-// slow link may split one). ESC followed in the same read by `b`, `f`, `d`
-// (in either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and
-// that key, and by a second ESC and then `[` or `O` it is Alt and the key
-// of that sequence (as rxvt sends Alt-F7). ESC `P` or `]` in the same
-// read begins a control string, up to its ESC \: the terminal's answer to
-// a question (DCS), or a string to drop whole (OSC, a title or a colour).
-// ESC followed in the same read by anything else is an Alt chord the editor does not
-// know: nothing at all, the character it came with included, so that it
-// never costs the line. ESC with nothing after it in the same read is Esc
-// once nothing more has come within the wait, and Esc and then the key
-// typed next when that comes in a later read.
+// ESC alone is the Esc key, and ESC begins the other keys too: what comes
+// after it within the wait for a key's rest, in the same read or in later
+// ones, tells them apart (a slow link may split a sequence, and VTE and
+// mlterm write an Alt chord's ESC and its key apart). ESC followed by `[`
+// or `O` begins an escape sequence. ESC followed by `b`, `f`, `d` (in
+// either case, as Caps Lock leaves them), DEL or Ctrl-H is Alt and that
+// key, and by a second ESC and then `[` or `O` it is Alt and the key of
+// that sequence (as rxvt sends Alt-F7). ESC `P` or `]` begins a control
+// string, up to its ESC \: the terminal's answer to a question (DCS), or a
+// string to drop whole (OSC, a title or a colour). ESC followed by
+// anything else is an Alt chord the editor does not know: nothing at all,
+// the character it came with included, so that it never costs the line.
+// ESC with nothing after it is Esc once the wait is over (nulla_di_piu());
+// what is typed after that is a key of its own.
 class lettore_di_tasti {
 public:
     struct impostazioni {
@@ -118,24 +121,18 @@ public:
     // nulla_di_piu() if none comes.
     bool a_meta() const { return stato_ != stato::libero; }
 
-    // Nothing more came within the wait: ESC alone is the Esc key (ESC and
-    // `[` or `O` alone are Esc and that character); what else was begun was
-    // not a key, and is dropped.
+    // Whether the bytes so far are an ESC alone (or two), which the key of
+    // an Alt chord may still follow: the wait for it is shorter than for
+    // the rest of a sequence begun, so that Esc alone is taken promptly.
+    bool esc_in_attesa() const { return stato_ == stato::esc || stato_ == stato::esc_esc; }
+
+    // Nothing more came within the wait: ESC alone is the Esc key (two, two
+    // of them; ESC and `[` or `O` alone are Esc and that character); what
+    // else was begun was not a key, and is dropped.
     void nulla_di_piu();
 
 private:
-    enum class stato {
-        libero,
-        esc,
-        esc_prima_della_lettura,
-        esc_esc,
-        csi,
-        csi_linux,
-        ss3,
-        carattere,
-        stringa,
-        stringa_esc
-    };
+    enum class stato { libero, esc, esc_esc, csi, csi_linux, ss3, carattere, stringa, stringa_esc };
 
     void passo(unsigned char byte);
     void da_libero(unsigned char byte);

@@ -31,6 +31,7 @@ struct proprieta_unicode {
     classe_di_grafema classe;
     bool pittografico; // Extended_Pictographic: emoji and the like, which U+200D joins
     std::uint8_t colonne;
+    bool di_parola; // a letter of any script (Alphabetic) or a digit (Nd): what words are made of
 };
 
 // Every code point, in order, from U+0000.

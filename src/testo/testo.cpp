@@ -79,7 +79,7 @@ const proprieta_unicode& proprieta(char32_t codice)
 }
 
 // A byte that is not UTF-8 stands alone, as a control would.
-constexpr proprieta_unicode non_utf8{0, classe_di_grafema::controllo, false, 1};
+constexpr proprieta_unicode non_utf8{0, classe_di_grafema::controllo, false, 1, false};
 
 // A code point of the text, where it starts and ends.
 struct punto {
@@ -227,6 +227,16 @@ bool senza_base(std::string_view grafema, codifica c)
     if (grafema.empty() || c == codifica::un_byte)
         return false;
     return punto_a(grafema, 0).p->colonne == 0;
+}
+
+bool di_parola(std::string_view grafema, codifica c)
+{
+    if (grafema.empty())
+        return false;
+    const auto primo = static_cast<unsigned char>(grafema.front());
+    if (c == codifica::un_byte && primo >= 0x80)
+        return primo >= 0xA0;
+    return punto_a(grafema, 0).p->di_parola;
 }
 
 int colonne(std::string_view testo, codifica c)

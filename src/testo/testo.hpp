@@ -68,6 +68,13 @@ std::size_t grafema_prima(std::string_view testo, std::size_t i, codifica c = co
 // draws it after a blank of its own.
 bool senza_base(std::string_view grafema, codifica c = codifica::utf8);
 
+// Whether the user-perceived character (whole) is part of a word, as
+// readline takes words: a letter of any script or a digit, with whatever
+// accents it carries; not a blank, a mark of punctuation, an apostrophe,
+// a symbol or an emoji. With one byte per character, every byte from 0xA0
+// up is a letter.
+bool di_parola(std::string_view grafema, codifica c = codifica::utf8);
+
 // How many columns the text takes as the line editor draws it: each
 // character's code points as the terminal counts them, and one for the
 // blank under a character without a base; a byte that is not UTF-8 takes

@@ -155,9 +155,9 @@ const std::vector<testi::dati> mario_e_il_numero = {{"Mario", "Rossi", "idraulic
 const std::vector<testi::dati> mario_e_nessuno = {{"Mario", "Rossi", "idraulico"}, {}};
 const std::vector<testi::dati> mario_due_volte = {{"Mario", "Rossi", "idraulico"}, {"Mario", "Rossi", "idraulico"}};
 
-// Esc clears the line, whether the next key comes in a later read or none
-// comes; an Alt chord the editor does not know (Esc and a key in the same
-// read) does nothing; Insert toggles overwriting; Ctrl and the arrows move by words;
+// Esc clears the line, whether the next key comes after Esc's wait or none
+// comes; an Alt chord the editor does not know (Esc and a key within the
+// wait) does nothing; Insert toggles overwriting; Ctrl and the arrows move by words;
 // Ctrl-Home and Ctrl-End erase to the line's ends; PgUp, PgDn and the
 // function keys recall the earlier lines (the count first of them).
 INSTANTIATE_TEST_SUITE_P(

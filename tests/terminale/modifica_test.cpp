@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +56,29 @@ TEST_F(by_hand, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refu
     EXPECT_EQ(t.mostrato(), con_cr_lf(con_le_risposte(
                                 testi::trascrizione_senza_numero(1, segni_del_terminale), {{testi::domanda, "abc"}})));
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
+// The terminals built on VTE, and mlterm, may write an Alt chord's ESC and
+// its key apart, a few milliseconds between them, and the editor then reads
+// them in two reads: still one chord, which moves by a word and leaves the
+// line as it was. The pause is the input's shape, not a wait on the program.
+TEST_F(by_hand, an_alt_chord_written_in_two_pieces_is_still_the_chord)
+{
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    t.premi("alfa beta");
+    t.leggi_finche_mostra("alfa beta");
+    t.premi(esc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    t.premi("b");
+    t.leggi_fino_a("\x1b[Kalfa beta\r\x1b[20C"); // the cursor on "beta", the line whole
+    t.premi("gamma " + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
+    t.premi(risposta_di_anna);
+    EXPECT_EQ(fino_alla_fine(t), 1);
+    EXPECT_TRUE(t.mostrato().ends_with(elenco_sul_terminale({{"alfa", "gamma", "beta"}, {"Anna", "Bianchi", "sarta"}})))
+        << t.mostrato();
 }
 
 // Typed before the program has shown anything, and pasted all at once:

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_dei_tasti.hpp"
 #include "sessione_della_riga.hpp"
+#include "tabella.hpp"
 
 // Found by GoogleTest beside the type, to name what was asked in a failure.
 void PrintTo(const al_terminale& a, std::ostream* os)
@@ -125,18 +127,77 @@ TEST_F(sessione, ctrl_d_on_an_empty_line_ends_the_input)
     EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::ingresso_finito);
 }
 
-// Esc alone waits a moment for the rest of a key: only when nothing more
-// comes is it Esc, which clears the line.
-TEST_F(sessione, esc_is_taken_once_the_wait_for_the_rest_of_a_key_is_over)
+// Esc alone waits a moment for the key of an Alt chord: only when nothing
+// more comes is it Esc, which clears the line.
+TEST_F(sessione, esc_is_taken_once_the_wait_for_an_alt_chords_key_is_over)
 {
     arrivano("abc" + byte_dei_tasti::esc);
-    ASSERT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_del_resto_del_tasto);
-    s.tempo(ora + 299ms);
+    ASSERT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_dopo_esc);
+    s.tempo(ora + sessione_della_riga::attesa_dopo_esc - 1ms);
     EXPECT_EQ(s.riga().testo(), "abc");
-    s.tempo(ora + 300ms);
+    s.tempo(ora + sessione_della_riga::attesa_dopo_esc);
     EXPECT_EQ(s.riga().testo(), "");
     EXPECT_EQ(s.scadenza(), std::nullopt);
 }
+
+// Reads that come apart in time, as the terminal's side tells them: the
+// time due (scadenza()) comes first whenever a read comes after it.
+struct letture_nel_tempo : tabella::riga {
+    std::vector<std::pair<std::chrono::milliseconds, std::string>> letture; // each so long after the one before
+    std::chrono::milliseconds poi;                                          // then so long with nothing
+    std::string testo;
+    std::size_t cursore;
+};
+
+class reads_in_time : public sessione, public testing::WithParamInterface<letture_nel_tempo> {
+protected:
+    // The time moved on, and the session told each time its time came.
+    void passano(std::chrono::milliseconds quanto)
+    {
+        const auto fine = ora + quanto;
+        while (s.scadenza() && *s.scadenza() <= fine)
+            s.tempo(ora = *s.scadenza());
+        ora = fine;
+    }
+};
+
+TEST_P(reads_in_time, are_one_key_or_two_by_the_time_between_them)
+{
+    for (const auto& [dopo, byte] : GetParam().letture) {
+        passano(dopo);
+        s.arrivati(byte, ora);
+    }
+    passano(GetParam().poi);
+    EXPECT_EQ(s.riga().testo(), GetParam().testo);
+    EXPECT_EQ(s.riga().cursore(), GetParam().cursore);
+}
+
+const std::string esc = byte_dei_tasti::esc;
+
+INSTANTIATE_TEST_SUITE_P(
+    esc_and_what_follows, reads_in_time,
+    testing::Values(
+        letture_nel_tempo{{"esc_alone_clears_the_line_after_its_wait"}, {{0ms, "abc"}, {1ms, esc}}, 100ms, "", 0},
+        letture_nel_tempo{{"esc_alone_waits_no_less"}, {{0ms, "abc"}, {1ms, esc}}, 99ms, "abc", 3},
+        letture_nel_tempo{
+            {"alt_b_in_two_reads_25_ms_apart"}, {{0ms, "ab cd"}, {1ms, esc}, {25ms, "b"}}, 1s, "ab cd", 3},
+        letture_nel_tempo{
+            {"alt_b_in_two_reads_just_within_the_wait"}, {{0ms, "ab cd"}, {1ms, esc}, {99ms, "b"}}, 1s, "ab cd", 3},
+        letture_nel_tempo{{"an_unknown_alt_chord_in_two_reads_leaves_the_line"},
+                          {{0ms, "abc"}, {1ms, esc}, {10ms, "u"}},
+                          1s,
+                          "abc",
+                          3},
+        letture_nel_tempo{
+            {"a_key_after_the_wait_is_esc_then_that_key"}, {{0ms, "abc"}, {1ms, esc}, {100ms, "b"}}, 1s, "b", 1},
+        letture_nel_tempo{{"an_arrow_split_by_a_slow_link_waits_longer"},
+                          {{0ms, "abc"}, {1ms, esc + "["}, {250ms, "D"}},
+                          1s,
+                          "abc",
+                          2},
+        letture_nel_tempo{
+            {"esc_and_a_bracket_alone_after_the_longer_wait"}, {{0ms, "abc"}, {1ms, esc + "["}}, 300ms, "[", 1}),
+    testing::PrintToStringParamName());
 
 TEST_F(sessione, an_arrow_split_between_reads_within_the_wait_is_the_arrow)
 {

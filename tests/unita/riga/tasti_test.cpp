@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "B\x1b"
                           "F\x1b"
                           "D"},
-                         {{comando::parola_prima}, {comando::fine_della_parola}, {comando::cancella_parola_dopo}}},
+                         {{comando::parola_prima_di_readline},
+                          {comando::fine_della_parola},
+                          {comando::cancella_parola_dopo_di_readline}}},
                     caso{{"the_answer_for_the_cursors_shape"},
                          {"\x1bP1$r6 q\x1b\\x"},
                          {{comando::nota_la_forma_del_cursore, "1$r6 q"}, car("x")}},
@@ -152,7 +154,8 @@ TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
 }
 
 // Every key of the Windows console and of readline, in each form that
-// xterm, tmux, screen, rxvt and the Linux console send it.
+// xterm, tmux, screen, rxvt, st and the Linux console send it (st's
+// Delete, ESC [ P, is no F1: xterm's F1 with modifiers has parameters).
 struct forme : tabella::riga {
     std::vector<std::string> forme;
     pressione attesa;
@@ -170,11 +173,16 @@ TEST_P(each_form, gives_the_key)
 INSTANTIATE_TEST_SUITE_P(
     windows_and_readline_keys, each_form,
     testing::Values(
-        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~"}, {comando::inserisci_o_sovrascrivi}},
+        forme{{"insert"}, {"\x1b[2~", "\x1b[2^", "\x1b[2;5~", "\x1b[4h", "\x1b[L"}, {comando::inserisci_o_sovrascrivi}},
+        forme{{"delete"}, {"\x1b[3~", "\x1b[3;2~", "\x1b[P", "\x1b\x1b[P", "\x1b[2K"}, {comando::cancella}},
+        forme{{"home"}, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~", "\x1b[2J"}, {comando::inizio}},
+        forme{{"end"}, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~", "\x1b[K"}, {comando::fine}},
         forme{{"ctrl_left"}, {"\x1b[1;5D", "\x1b[5D", "\x1bOd", "\x1bO5D"}, {comando::parola_prima}},
         forme{{"ctrl_right"}, {"\x1b[1;5C", "\x1b[5C", "\x1bOc", "\x1bO5C"}, {comando::parola_dopo}},
         forme{{"ctrl_home"}, {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^", "\x1b[7;5~"}, {comando::cancella_fino_all_inizio}},
-        forme{{"ctrl_end"}, {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~"}, {comando::cancella_fino_alla_fine}},
+        forme{{"ctrl_end"},
+              {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^", "\x1b[8;5~", "\x1b[J"},
+              {comando::cancella_fino_alla_fine}},
         forme{{"page_up"}, {"\x1b[5~", "\x1b[5^", "\x1b[5;2~"}, {comando::riga_piu_vecchia}},
         forme{{"page_down"}, {"\x1b[6~", "\x1b[6$"}, {comando::riga_piu_recente}},
         forme{{"f1"}, {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P", "\x1bO2P"}, {comando::copia_un_carattere}},
@@ -193,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"\x1b"
                "b",
                "\x1b[27;3;98~", "\x1b[98;3u"},
-              {comando::parola_prima}},
+              {comando::parola_prima_di_readline}},
         forme{{"alt_f"},
               {"\x1b"
                "f",
@@ -203,9 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
               {"\x1b"
                "d",
                "\x1b[27;3;100~"},
-              {comando::cancella_parola_dopo}},
-        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^"}, {comando::cancella_parola_dopo}},
-        forme{{"alt_backspace"}, {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"}, {comando::cancella_parola_prima}},
+              {comando::cancella_parola_dopo_di_readline}},
+        forme{{"ctrl_delete"}, {"\x1b[3;5~", "\x1b[3^", "\x1b[M"}, {comando::cancella_parola_dopo}},
+        forme{{"alt_backspace"},
+              {"\x1b\x7f", "\x1b\x08", "\x1b[27;3;127~"},
+              {comando::cancella_parola_prima_di_readline}},
         forme{{"ctrl_backspace"}, {"\x1b[27;5;127~", "\x1b[127;5u", "\x1b[27;5;8~"}, {comando::cancella_parola_prima}},
         forme{{"ctrl_y"}, {"\x19", "\x1b[27;5;121~"}, {comando::rimetti}},
         forme{{"ctrl_t"}, {"\x14"}, {comando::scambia}}, forme{{"ctrl_l"}, {"\x0c"}, {comando::ridisegna}},
@@ -254,26 +264,35 @@ TEST_P(escape_rule, tells_esc_from_the_keys_it_begins)
 
 INSTANTIATE_TEST_SUITE_P(
     reads, escape_rule,
-    testing::Values(regola_di_esc{{"esc_then_nothing"}, {{"\x1b", true}}, {esc}},
-                    regola_di_esc{{"an_unknown_alt_chord_in_the_same_read"}, {{"ab\x1bX"}}, {car("a"), car("b")}},
-                    regola_di_esc{{"esc_then_a_letter_in_a_later_read"}, {{"\x1b"}, {"X"}}, {esc, car("X")}},
-                    regola_di_esc{{"esc_then_a_sequence_split_between_reads"}, {{"\x1b"}, {"[A"}}, {su}},
-                    regola_di_esc{{"esc_then_an_application_mode_key_split"}, {{"\x1b"}, {"O"}, {"D"}}, {sinistra}},
-                    regola_di_esc{{"alt_b_needs_the_same_read"}, {{"\x1b"}, {"b"}}, {esc, car("b")}},
-                    regola_di_esc{{"alt_delete_needs_the_same_read"}, {{"\x1b"}, {"\x7f"}}, {esc, indietro}},
-                    regola_di_esc{{"alt_enter_in_the_same_read"}, {{"\x1b\r"}}, {}},
-                    regola_di_esc{{"esc_then_enter_in_a_later_read"}, {{"\x1b"}, {"\r"}}, {esc, invio}},
-                    regola_di_esc{{"esc_twice"}, {{"\x1b\x1b", true}}, {esc, esc}},
-                    regola_di_esc{{"esc_twice_in_two_reads"}, {{"\x1b"}, {"\x1b", true}}, {esc, esc}},
-                    regola_di_esc{{"esc_then_alt_b"},
-                                  {{"\x1b\x1b"
-                                    "b"}},
-                                  {esc, {comando::parola_prima}}},
-                    regola_di_esc{{"esc_esc_then_a_sequence_in_a_later_read"}, {{"\x1b\x1b"}, {"[A"}}, {esc, su}},
-                    regola_di_esc{{"esc_and_bracket_then_nothing"}, {{"\x1b[", true}}, {esc, car("[")}},
-                    regola_di_esc{{"esc_and_o_then_nothing"}, {{"\x1b"}, {"O", true}}, {esc, car("O")}},
-                    regola_di_esc{
-                        {"a_sequence_cut_short_is_dropped"}, {{"\x1b[1;", true}, {"5D"}}, {car("5"), car("D")}}),
+    testing::Values(
+        regola_di_esc{{"esc_then_nothing"}, {{"\x1b", true}}, {esc}},
+        regola_di_esc{{"an_unknown_alt_chord_in_the_same_read"}, {{"ab\x1bX"}}, {car("a"), car("b")}},
+        regola_di_esc{{"esc_then_a_letter_in_a_later_read_is_an_alt_chord"}, {{"\x1b"}, {"X"}}, {}},
+        regola_di_esc{{"esc_then_a_letter_after_the_wait"}, {{"\x1b", true}, {"X"}}, {esc, car("X")}},
+        regola_di_esc{{"esc_then_a_sequence_split_between_reads"}, {{"\x1b"}, {"[A"}}, {su}},
+        regola_di_esc{{"esc_then_an_application_mode_key_split"}, {{"\x1b"}, {"O"}, {"D"}}, {sinistra}},
+        regola_di_esc{{"alt_b_in_two_reads"}, {{"\x1b"}, {"b"}}, {{comando::parola_prima_di_readline}}},
+        regola_di_esc{{"esc_then_b_after_the_wait"}, {{"\x1b", true}, {"b"}}, {esc, car("b")}},
+        regola_di_esc{
+            {"alt_backspace_in_two_reads"}, {{"\x1b"}, {"\x7f"}}, {{comando::cancella_parola_prima_di_readline}}},
+        regola_di_esc{{"esc_then_backspace_after_the_wait"}, {{"\x1b", true}, {"\x7f"}}, {esc, indietro}},
+        regola_di_esc{{"alt_enter_in_the_same_read"}, {{"\x1b\r"}}, {}},
+        regola_di_esc{{"alt_enter_in_two_reads"}, {{"\x1b"}, {"\r"}}, {}},
+        regola_di_esc{{"esc_then_enter_after_the_wait"}, {{"\x1b", true}, {"\r"}}, {esc, invio}},
+        regola_di_esc{{"esc_then_the_terminals_answer_in_a_later_read"},
+                      {{"\x1b"}, {"\x1b[5;1R"}},
+                      {esc, {comando::nota_la_posizione, "5;1"}}},
+        regola_di_esc{{"esc_twice"}, {{"\x1b\x1b", true}}, {esc, esc}},
+        regola_di_esc{{"esc_twice_in_two_reads"}, {{"\x1b"}, {"\x1b", true}}, {esc, esc}},
+        regola_di_esc{{"esc_then_alt_b"},
+                      {{"\x1b\x1b"
+                        "b"}},
+                      {esc, {comando::parola_prima_di_readline}}},
+        regola_di_esc{{"esc_esc_then_a_sequence_in_a_later_read"}, {{"\x1b\x1b"}, {"[A"}}, {su}},
+        regola_di_esc{{"esc_esc_then_the_wait"}, {{"\x1b\x1b", true}, {"[A"}}, {esc, esc, car("["), car("A")}},
+        regola_di_esc{{"esc_and_bracket_then_nothing"}, {{"\x1b[", true}}, {esc, car("[")}},
+        regola_di_esc{{"esc_and_o_then_nothing"}, {{"\x1b"}, {"O", true}}, {esc, car("O")}},
+        regola_di_esc{{"a_sequence_cut_short_is_dropped"}, {{"\x1b[1;", true}, {"5D"}}, {car("5"), car("D")}}),
     testing::PrintToStringParamName());
 
 TEST(ctrl_h, is_ctrl_backspace_where_backspace_sends_del)

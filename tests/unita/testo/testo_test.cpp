@@ -218,6 +218,33 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_grafemi{{"bytes_that_are_not_utf8_stand_alone"}, {"\xff", "\x80", "a"}, 3}),
     testing::PrintToStringParamName());
 
+// What words are made of, as readline takes them: letters of any script,
+// with their accents, and digits; nothing else.
+struct di_una_parola : tabella::riga {
+    std::string_view grafema;
+    bool di_parola;
+};
+
+class characters_of_words : public testing::TestWithParam<di_una_parola> {};
+
+TEST_P(characters_of_words, are_letters_and_digits)
+{
+    EXPECT_EQ(di_parola(GetParam().grafema), GetParam().di_parola);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    examples, characters_of_words,
+    testing::Values(di_una_parola{{"ascii_letter"}, "a", true}, di_una_parola{{"digit"}, "7", true},
+                    di_una_parola{{"accented_letter"}, "è", true},
+                    di_una_parola{{"letter_and_a_combining_accent"}, "é", true}, di_una_parola{{"greek"}, "λ", true},
+                    di_una_parola{{"cyrillic"}, "ж", true}, di_una_parola{{"chinese"}, "日", true},
+                    di_una_parola{{"arabic_indic_digit"}, "٣", true}, di_una_parola{{"blank"}, " ", false},
+                    di_una_parola{{"apostrophe"}, "'", false}, di_una_parola{{"typographic_apostrophe"}, "’", false},
+                    di_una_parola{{"point"}, ".", false}, di_una_parola{{"underscore"}, "_", false},
+                    di_una_parola{{"hyphen"}, "-", false}, di_una_parola{{"emoji"}, "👍🏽", false},
+                    di_una_parola{{"mark_alone"}, "́", false}, di_una_parola{{"not_utf8"}, "\xff", false}),
+    testing::PrintToStringParamName());
+
 TEST(one_byte_per_character, each_byte_is_a_character_of_one_column)
 {
     const std::string_view latino = "perch\xe9 \xe0";
@@ -225,6 +252,8 @@ TEST(one_byte_per_character, each_byte_is_a_character_of_one_column)
     EXPECT_EQ(grafemi_all_indietro(latino, codifica::un_byte).size(), latino.size());
     EXPECT_EQ(colonne(latino, codifica::un_byte), 8);
     EXPECT_FALSE(senza_base("\xe9", codifica::un_byte));
+    EXPECT_TRUE(di_parola("\xe9", codifica::un_byte));
+    EXPECT_FALSE(di_parola("'", codifica::un_byte));
     for (int byte = 0; byte < 0x100; ++byte) {
         const bool lettera = (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
         EXPECT_EQ(stampabile_in_un_byte(static_cast<unsigned char>(byte)), lettera) << byte;
