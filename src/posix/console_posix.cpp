@@ -57,11 +57,17 @@ void attendi_un_tasto_sul_terminale()
     al_congedo(::isatty(STDOUT_FILENO) ? "\n" : "");
     const tasti_uno_alla_volta modo(tty.fd());
     lettore_di_tasti tasti({codifica_del_locale(), false, tasto_di_sospensione()});
-    constexpr auto resto_del_tasto =
-        std::chrono::duration_cast<std::chrono::milliseconds>(sessione_della_riga::attesa_del_resto_del_tasto);
+    // A key begun is waited for as the line editor waits for it.
+    const auto attesa_del_resto = [&] {
+        if (!tasti.a_meta())
+            return -1;
+        const auto resto = tasti.esc_in_attesa() ? sessione_della_riga::attesa_dopo_esc
+                                                 : sessione_della_riga::attesa_del_resto_del_tasto;
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(resto).count());
+    };
     std::array<char, 4096> letti;
     for (;;) {
-        switch (aspetta(tty.fd(), tasti.a_meta() ? static_cast<int>(resto_del_tasto.count()) : -1)) {
+        switch (aspetta(tty.fd(), attesa_del_resto())) {
         case attesa::ripreso:
             tasti.sospendi_con(tasto_di_sospensione());
             ridisegna_lo_schermo(); // the shell wrote over it while the job was stopped

@@ -114,12 +114,9 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
         esegui(sessione->da_fare());
         switch (sessione->a_che_punto()) {
         case sessione_della_riga::stato::in_corso: break;
-        case sessione_della_riga::stato::entrata: {
-            std::string entrata; // as it now stands on the screen, to be drawn again
-            aggiungi_come_si_disegna(entrata, sessione->riga_entrata(), codifica_del_locale());
-            scritto_sullo_schermo(entrata + '\n');
+        case sessione_della_riga::stato::entrata:
+            scritto_sullo_schermo(sessione->riga_entrata_come_si_vede() + '\n');
             return sessione->riga_entrata();
-        }
         case sessione_della_riga::stato::ingresso_finito: lascia_il_terminale(); return std::nullopt;
         }
         if (!attendi()) {

@@ -126,6 +126,13 @@ std::vector<al_terminale> sessione_della_riga::da_fare()
     return std::exchange(da_fare_, {});
 }
 
+std::string sessione_della_riga::riga_entrata_come_si_vede() const
+{
+    std::string come_si_vede;
+    aggiungi_come_si_disegna(come_si_vede, entrata_, come_.caratteri);
+    return come_si_vede;
+}
+
 std::string sessione_della_riga::congedo() const
 {
     return stato_ == stato::in_corso ? vista_->concludi(*riga_) : std::string();

@@ -122,6 +122,10 @@ public:
     };
     stato a_che_punto() const { return stato_; }
     const std::string& riga_entrata() const { return entrata_; }
+    // The line entered as its row shows it now, for when the screen is
+    // drawn again: a mark with no character before it on a blank, as it
+    // was drawn.
+    std::string riga_entrata_come_si_vede() const;
 
     // What to write, once the terminal is put back as it was found, if the
     // program is ended now (Ctrl-C): the line as it was typed, whole, and

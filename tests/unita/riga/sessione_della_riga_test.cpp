@@ -110,6 +110,19 @@ TEST_F(sessione, enter_ends_the_line_and_draws_it_whole_on_its_row)
     EXPECT_TRUE(scritto().ends_with("\r\x1b[15C\x1b[KMario Rossi\n"));
 }
 
+// What the screen drawn again shows of a line entered: as it was drawn,
+// a combining mark typed first on a blank of its own.
+TEST_F(sessione, a_line_entered_is_kept_for_the_screen_as_its_row_shows_it)
+{
+    arrivano("\xcc\x81"
+             "e"
+             + byte_dei_tasti::invio);
+    EXPECT_EQ(s.riga_entrata(), "\xcc\x81"
+                                "e");
+    EXPECT_EQ(s.riga_entrata_come_si_vede(), " \xcc\x81"
+                                             "e");
+}
+
 TEST_F(sessione, keys_typed_past_enter_wait_for_the_next_line)
 {
     arrivano("Anna" + byte_dei_tasti::invio + "Bianchi" + byte_dei_tasti::invio + "sar");
