@@ -21,6 +21,7 @@ bool da_ridare(std::string_view testo)
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the C library's names are reserved ones
 extern "C" ssize_t write(int descrittore, const void* dati, size_t quanti)
 {
     using scrittura = ssize_t (*)(int, const void*, size_t);
