@@ -30,7 +30,7 @@ void scritto_sullo_schermo(std::string_view scritto)
     righe_mostrate.append(scritto);
     // Rows wider than the terminal take more than one: keeping as many
     // line breaks as it has rows keeps at least what it shows.
-    const auto righe = static_cast<std::size_t>(righe_del_terminale());
+    const auto righe = static_cast<std::size_t>(leggi_le_dimensioni().righe);
     std::size_t trovate = 0;
     for (auto i = righe_mostrate.size(); i-- > 0;) {
         if (righe_mostrate[i] == '\n' && ++trovate == righe) {
