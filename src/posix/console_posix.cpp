@@ -112,6 +112,7 @@ void attendi_tasto()
     // shows: once it shows, the terminal is the key wait's.
     lascia_il_terminale();
     std::cout.flush();
+    in_attesa_dell_utente();
     attendi_un_tasto_sul_terminale();
 }
 

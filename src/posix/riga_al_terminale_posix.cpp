@@ -32,11 +32,6 @@ std::optional<sessione_della_riga> sessione;
 
 using orologio = std::chrono::steady_clock;
 
-dimensioni_del_terminale dimensioni()
-{
-    return {colonne_del_terminale(), righe_del_terminale()};
-}
-
 void esegui(const std::vector<al_terminale>& da_fare)
 {
     // Ctrl-C from now on leaves the line as typed, and the cursor below it:
@@ -78,9 +73,9 @@ bool attendi()
     case attesa::scaduta: sessione->tempo(orologio::now()); return true;
     case attesa::ripreso:
         sessione->sospendi_con(tasto_di_sospensione());
-        sessione->ripreso(dimensioni(), orologio::now());
+        sessione->ripreso(leggi_le_dimensioni(), orologio::now());
         return true;
-    case attesa::ridimensionato: sessione->ridimensionato(dimensioni(), orologio::now()); return true;
+    case attesa::ridimensionato: sessione->ridimensionato(leggi_le_dimensioni(), orologio::now()); return true;
     }
     std::array<char, 4096> letti;
     const auto arrivati = leggi(STDIN_FILENO, letti.data(), letti.size());
@@ -109,7 +104,7 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
             codifica_del_locale(), backspace_e_del(), simile_a_xterm(), tasto_di_sospensione()});
 
     sessione->sospendi_con(tasto_di_sospensione());
-    sessione->nuova_riga(std::string(richiesta), dimensioni(), dallo_sfondo, orologio::now());
+    sessione->nuova_riga(std::string(richiesta), leggi_le_dimensioni(), dallo_sfondo, orologio::now());
     for (;;) {
         esegui(sessione->da_fare());
         switch (sessione->a_che_punto()) {

@@ -53,10 +53,11 @@ long scrivi_su(flusso dove, const char* testo, std::size_t quanti)
 
 long leggi_da_ingresso(char* dove, std::size_t quanti)
 {
+    in_attesa_dell_utente();
     if (!risposte_al_terminale())
         return leggi_dal_descrittore(dove, quanti);
     if (da_consegnare.empty()) {
-        const auto riga = leggi_riga_modificata(riga_del_cursore());
+        const auto riga = leggi_riga_modificata(richiesta_sullo_schermo());
         if (!riga)
             return 0;
         da_consegnare = *riga + '\n';

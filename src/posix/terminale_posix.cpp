@@ -164,14 +164,6 @@ void prendi(int segnale, void (*gestore)(int), struct sigaction& prima)
         azione(segnale, gestore);
 }
 
-winsize dimensioni()
-{
-    winsize trovate{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &trovate) != 0)
-        return {};
-    return trovate;
-}
-
 // Something the terminal must be given back from: its flag is raised before
 // the sequence that starts it is written, and lowered only once the one
 // that ends it has been, so that a signal in between still finds it to put
@@ -354,16 +346,17 @@ terminale_di_controllo::~terminale_di_controllo()
         ::close(fd_);
 }
 
-int colonne_del_terminale()
+dimensioni_del_terminale leggi_le_dimensioni()
 {
-    const int colonne = dimensioni().ws_col;
-    return colonne > 0 ? colonne : 80;
-}
-
-int righe_del_terminale()
-{
-    const int righe = dimensioni().ws_row;
-    return righe > 0 ? righe : 24;
+    winsize trovate{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &trovate) != 0)
+        return {};
+    dimensioni_del_terminale dimensioni;
+    if (trovate.ws_col > 0)
+        dimensioni.colonne = trovate.ws_col;
+    if (trovate.ws_row > 0)
+        dimensioni.righe = trovate.ws_row;
+    return dimensioni;
 }
 
 bool backspace_e_del()

@@ -18,11 +18,15 @@
 
 namespace {
 
-// A step of the typing: text typed as it stands, or a key by its X name.
+// A step of the typing: text typed as it stands, a key by its X name, or
+// a wait until the row shows the answer so, as a person looks before
+// typing on (after Esc, whose ESC and a key typed at once are an Alt
+// chord).
 struct passo {
     passo(const char* da_scrivere) : testo(da_scrivere) {}
     std::string testo;
     bool tasto = false;
+    bool attesa = false;
 };
 
 passo tasto(const char* nome)
@@ -30,6 +34,13 @@ passo tasto(const char* nome)
     passo premuto(nome);
     premuto.tasto = true;
     return premuto;
+}
+
+passo finche_mostra(const char* riga)
+{
+    passo atteso(riga);
+    atteso.attesa = true;
+    return atteso;
 }
 
 std::vector<passo> volte(const char* nome, int quante)
@@ -77,16 +88,22 @@ TEST_P(keys_in_xterm, do_to_the_answer_what_they_do_at_any_terminal)
     xterm.batti("2"); // the count, the only earlier line at the first name
     xterm.premi_invio();
     attendi_una_riga(che_inizia_con(in_una_riga(testi::richiesta_nome)));
+    const auto la_risposta = [](const std::string& testo) {
+        const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + testo);
+        return [atteso](const std::string& riga) { return riga == atteso; };
+    };
     for (const auto& p : GetParam().passi) {
         if (p.tasto)
             xterm.premi(p.testo);
+        else if (p.attesa)
+            attendi_una_riga(la_risposta(p.testo));
         else
             xterm.batti(p.testo);
     }
     // No row of the table shows its answer before its last key is taken,
     // so the wait ends only once every key was.
     const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + GetParam().riga);
-    const auto mostrato = attendi_una_riga([&](const std::string& riga) { return riga == atteso; });
+    const auto mostrato = attendi_una_riga(la_risposta(GetParam().riga));
     EXPECT_EQ(std::count(mostrato.begin(), mostrato.end(), atteso), 1) << come_testo(mostrato);
 }
 
@@ -95,7 +112,7 @@ const std::string mario = "Mario Rossi idraulico";
 INSTANTIATE_TEST_SUITE_P(
     windows_console_and_readline_keys, keys_in_xterm,
     testing::Values(
-        in_xterm_si_preme{{"esc"}, {"sbagliato", tasto("Escape"), "Mario Rossi idraulico"}, mario},
+        in_xterm_si_preme{{"esc"}, {"sbagliato", tasto("Escape"), finche_mostra(""), "Mario Rossi idraulico"}, mario},
         in_xterm_si_preme{{"insert"}, {"Xario Rossi idraulico", tasto("Home"), tasto("Insert"), "M"}, mario},
         in_xterm_si_preme{{"ctrl_left"}, {"Rossi idraulico", tasto("ctrl+Left"), tasto("ctrl+Left"), "Mario "}, mario},
         in_xterm_si_preme{{"ctrl_right"}, {"Mario idraulico", tasto("Home"), tasto("ctrl+Right"), "Rossi "}, mario},
@@ -136,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         in_xterm_si_preme{{"ctrl_l"}, {"Mario Ro", tasto("ctrl+l"), "ssi idraulico"}, mario},
         in_xterm_si_preme{
             {"ctrl_r_found"}, {"Anna", tasto("ctrl+r"), "2", tasto("ctrl+e"), " Rossi idraulico"}, "2 Rossi idraulico"},
-        in_xterm_si_preme{{"ctrl_r_esc"}, {"Anna", tasto("ctrl+r"), "2", tasto("Escape"), " Bianchi"}, "Anna Bianchi"},
+        in_xterm_si_preme{{"ctrl_r_esc"},
+                          {"Anna", tasto("ctrl+r"), "2", tasto("Escape"), finche_mostra("Anna"), " Bianchi"},
+                          "Anna Bianchi"},
         in_xterm_si_preme{
             {"ctrl_underscore"},
             {"Mario Rossi idraulico", tasto("ctrl+w"), "sbagliato", tasto("ctrl+underscore"), tasto("ctrl+underscore")},

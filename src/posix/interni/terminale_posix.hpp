@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sessione_della_riga.hpp"
+
 // The terminal on POSIX systems, taken out of its line mode: for the key
 // waits (console_posix.cpp), and for the line editor
 // (riga_al_terminale_posix.hpp). All the terminal's modes, signals, reads
@@ -96,9 +98,9 @@ std::optional<std::size_t> leggi(int terminale, char* dove, std::size_t quanti);
 // Writes it all to standard output, the terminal, waiting where it must.
 void scrivi_sul_terminale(std::string_view testo);
 
-// The terminal's width and height, 80 by 24 where it does not say.
-int colonne_del_terminale();
-int righe_del_terminale();
+// The terminal's width and height, read together, so that a resize cannot
+// come between the two; 80 columns or 24 rows where it does not say.
+dimensioni_del_terminale leggi_le_dimensioni();
 
 // Whether Backspace sends DEL (the terminal's erase character): Ctrl-H is
 // then Ctrl-Backspace, as xterm and VTE-based terminals send it.
