@@ -474,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(session, cursor_shape_answers,
                          testing::Values(risposta_della_forma{{"a_steady_bar"}, "1$r6 q", "\x1b[6 q"},
                                          risposta_della_forma{{"two_digits"}, "1$r12 q", "\x1b[12 q"},
                                          risposta_della_forma{{"the_default_shape"}, "1$r0 q", "\x1b[0 q"},
+                                         risposta_della_forma{{"nine"}, "1$r9 q", "\x1b[9 q"},
                                          risposta_della_forma{{"three_digits"}, "1$r123 q", std::nullopt},
                                          risposta_della_forma{{"no_number"}, "1$r q", std::nullopt},
                                          risposta_della_forma{{"a_letter"}, "1$rx q", std::nullopt},
@@ -679,6 +680,39 @@ TEST_F(sessione, a_line_entered_while_an_answer_is_awaited_leaves_the_next_one_d
     EXPECT_FALSE(s.attende_risposte());
     arrivano("x");
     EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[Kx\r\x1b[16C");
+}
+
+// After a resume the session knows the terminal's size as told then: the
+// line is laid out for it, and the list closed later has nothing to ask.
+TEST_F(sessione, after_a_resume_ctrl_l_draws_for_the_width_told_then)
+{
+    const std::string lunga(60, 'a');
+    arrivano(lunga);
+    s.ripreso({40, 24}, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_l);
+    const auto dopo_la_ripresa = fatto();
+
+    sessione_della_riga a_quaranta({});
+    a_quaranta.nuova_riga("\tnome : ", {40, 24}, false, ora);
+    a_quaranta.arrivati(lunga + byte_dei_tasti::ctrl_l, ora);
+    const auto azioni = a_quaranta.da_fare();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(dopo_la_ripresa, std::vector<al_terminale>(azioni.end() - 2, azioni.end()));
+}
+
+TEST_F(come_xterm, a_narrowing_before_a_stop_asks_nothing_once_resumed)
+{
+    apri_l_elenco();
+    s.ridimensionato({10, 24}, ora);
+    s.ripreso(ottanta, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_g);
+    const auto azioni = fatto();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(azioni.front(), al_terminale{cosa::schermo_principale});
+    for (const auto& a : azioni)
+        EXPECT_NE(a.fare, cosa::chiedi_la_posizione);
 }
 
 } // namespace
