@@ -93,7 +93,7 @@ void verifica(bool vero, const char* regola, std::string_view dettaglio = {})
 // from the editor's: how UTF-8 makes code points, which are controls, how
 // many cells a terminal gives each, and how the editor draws a line.
 
-// One code point at the start of the text (not empty), as UTF-8 makes it:
+// One code point at the start of the text, as UTF-8 makes it:
 // a byte that starts none, or a sequence cut short, overlong, a surrogate
 // or past U+10FFFF, is one byte of its own and not valid.
 struct punto {
@@ -104,7 +104,9 @@ struct punto {
 
 punto punto_a(std::string_view testo)
 {
-    const auto primo = static_cast<unsigned char>(testo[0]);
+    if (testo.empty())
+        return {};
+    const auto primo = static_cast<unsigned char>(testo.front());
     if (caratteri == codifica::un_byte || primo < 0x80)
         return {1, primo, true};
     const std::size_t quanti = primo >= 0xF0 ? 4 : primo >= 0xE0 ? 3 : primo >= 0xC0 ? 2 : 0;
@@ -159,7 +161,7 @@ int colonne_del_terminale(std::string_view uno)
     const punto p = punto_a(uno);
     if (caratteri == codifica::un_byte || !p.valido)
         return 1;
-    const auto dopo = std::ranges::upper_bound(
+    const auto* const dopo = std::ranges::upper_bound(
         intervalli_di_colonne, p.codice, {}, [](const colonne_di_un_intervallo& i) { return i.primo; });
     if (dopo == std::begin(intervalli_di_colonne) || std::prev(dopo)->ultimo < p.codice)
         return 1;
