@@ -14,7 +14,7 @@ long scrivi_su(flusso dove, const char* testo, std::size_t quanti);
 
 // Reads what standard input has, up to quanti bytes; 0 at its end. On
 // POSIX, answers typed at a terminal come from the line editor instead
-// (risposte_al_terminale_posix.hpp).
+// (risposte_al_terminale_posix.cpp).
 long leggi_da_ingresso(char* dove, std::size_t quanti);
 
 // Whether a read of standard input would have to wait for somebody to type.

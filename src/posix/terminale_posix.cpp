@@ -77,14 +77,7 @@ constexpr std::array segnali_che_terminano{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // reads is being changed.
 class senza_segnali_che_terminano {
 public:
-    senza_segnali_che_terminano()
-    {
-        sigset_t bloccati;
-        sigemptyset(&bloccati);
-        for (const int segnale : segnali_che_terminano)
-            sigaddset(&bloccati, segnale);
-        ::sigprocmask(SIG_BLOCK, &bloccati, &prima_);
-    }
+    senza_segnali_che_terminano() { blocca(segnali_che_terminano, &prima_); }
     ~senza_segnali_che_terminano() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
     senza_segnali_che_terminano(const senza_segnali_che_terminano&) = delete;
     senza_segnali_che_terminano& operator=(const senza_segnali_che_terminano&) = delete;

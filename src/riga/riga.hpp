@@ -12,8 +12,8 @@
 
 // The line editor of answers typed at a terminal: the line as the keys
 // change it, with the keys of the Windows console and of readline. Nothing
-// here touches the terminal; the terminal layer feeds it keys, and
-// vista_della_riga.hpp draws what it shows.
+// here touches the terminal; the session (sessione_della_riga.hpp) feeds
+// it keys, and vista_della_riga.hpp draws what it shows.
 
 // The lines entered so far in this run, the newest last: Up and Down bring
 // them back, and the other keys that recall, search and list them. They are

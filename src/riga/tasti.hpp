@@ -117,8 +117,8 @@ public:
     std::optional<pressione> prossimo();
 
     // Whether the bytes so far begin a key whose other bytes may still come:
-    // the terminal layer then waits a moment for them, and calls
-    // nulla_di_piu() if none comes.
+    // the session (sessione_della_riga.hpp) then waits a moment for them,
+    // and calls nulla_di_piu() if none comes.
     bool a_meta() const { return stato_ != stato::libero; }
 
     // Whether the bytes so far are an ESC alone (or two), which the key of

@@ -45,6 +45,18 @@ struct dati {
     std::string mestiere;
 };
 
+// As many persons, each numbered in every field: "Nome1", "Cognome1",
+// "Mestiere1", and so on.
+inline std::vector<dati> numerate(int quante)
+{
+    std::vector<dati> tutte;
+    for (int i = 1; i <= quante; ++i) {
+        const auto n = std::to_string(i);
+        tutte.push_back({"Nome" + n, "Cognome" + n, "Mestiere" + n});
+    }
+    return tutte;
+}
+
 // What the console leaves in a transcript besides the texts, where it does:
 // clearing before each screen, a key wait after the entry and the listing
 // screens, and the line break after the last key. Empty, as they are when

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tabulazione.hpp"
 #include "testi.hpp"
 
 struct nel_terminale {
@@ -128,13 +129,6 @@ bool uguali(const termios& a, const termios& b);
 // Returns once the terminal takes single keys unechoed, as it does while
 // the program waits for one key; fails after a while rather than hang.
 void attendi_tasti_singoli(int terminale);
-
-// The column a tab takes the cursor to from this one: the next of the
-// stops that terminals set at every eighth column.
-inline std::size_t dopo_una_tabulazione(std::size_t colonna)
-{
-    return (colonna / 8 + 1) * 8;
-}
 
 // The program's question for the cursor's shape (DECRQSS for DECSCUSR).
 inline constexpr std::string_view domanda_della_forma = "\x1bP$q q\x1b\\";

@@ -24,16 +24,6 @@
 
 namespace {
 
-std::vector<testi::dati> numerate(int quante)
-{
-    std::vector<testi::dati> tutte;
-    for (int i = 1; i <= quante; ++i) {
-        const auto n = std::to_string(i);
-        tutte.push_back({"Nome" + n, "Cognome" + n, "Mestiere" + n});
-    }
-    return tutte;
-}
-
 std::string risposte(const std::vector<testi::dati>& persone)
 {
     std::string tutte = std::to_string(persone.size()) + "\n";
@@ -73,7 +63,7 @@ TEST_F(not_waiting, input_from_a_writer_that_pauses_in_the_middle_of_a_word)
 // makes: the program often finds the pipe empty between two lines.
 TEST_F(not_waiting, input_from_a_writer_of_many_persons_a_line_at_a_time)
 {
-    const auto persone = numerate(20'000);
+    const auto persone = testi::numerate(20'000);
     const std::string tubo = testing::TempDir() + "righe-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
     processo p({.ingresso_da = tubo, .ingresso_non_bloccante = true});
@@ -104,7 +94,7 @@ TEST_F(not_waiting, input_from_a_writer_of_many_persons_a_line_at_a_time)
 // for it, then write the rest, in order.
 TEST_F(not_waiting, output_to_a_slow_reader)
 {
-    const auto persone = numerate(2'000);
+    const auto persone = testi::numerate(2'000);
     const std::string file = testing::TempDir() + "lente-" + std::to_string(::getpid());
     std::ofstream(file) << risposte(persone);
     processo p({.ingresso_da = file, .uscita_non_bloccante = true});

@@ -205,15 +205,7 @@ dialogo_guidato una_parola_per_domanda(const char* nome, std::vector<passo> cont
     return d;
 }
 
-persone numerate(int quante)
-{
-    persone tutte;
-    for (int i = 1; i <= quante; ++i) {
-        const auto n = std::to_string(i);
-        tutte.push_back({"Nome" + n, "Cognome" + n, "Mestiere" + n});
-    }
-    return tutte;
-}
+using testi::numerate;
 
 class fast_and_driven : public testing::TestWithParam<dialogo_guidato> {};
 

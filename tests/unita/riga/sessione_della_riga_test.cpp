@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -16,16 +17,30 @@
 #include "tabella.hpp"
 
 // Found by GoogleTest beside the type, to name what was asked in a failure.
+// A switch with no default, so that the compiler names a request left out.
+namespace {
+const char* nome_della_richiesta(al_terminale::cosa fare)
+{
+    using cosa = al_terminale::cosa;
+    switch (fare) {
+    case cosa::scrivi: return "scrivi";
+    case cosa::chiedi_la_posizione: return "chiedi_la_posizione";
+    case cosa::chiedi_la_forma_del_cursore: return "chiedi_la_forma_del_cursore";
+    case cosa::cursore_a_blocco: return "cursore_a_blocco";
+    case cosa::cursore_come_di_norma: return "cursore_come_di_norma";
+    case cosa::schermo_alternativo: return "schermo_alternativo";
+    case cosa::schermo_principale: return "schermo_principale";
+    case cosa::ridisegna_lo_schermo: return "ridisegna_lo_schermo";
+    case cosa::sospendi: return "sospendi";
+    }
+    return "?";
+}
+} // namespace
+
 void PrintTo(const al_terminale& a, std::ostream* os)
 {
-    constexpr std::array nomi{"scrivi",
-                              "chiedi_la_posizione",
-                              "cursore_a_blocco",
-                              "cursore_come_di_norma",
-                              "schermo_alternativo",
-                              "schermo_principale"};
-    *os << nomi.at(static_cast<std::size_t>(a.fare));
-    if (a.fare == al_terminale::cosa::scrivi)
+    *os << nome_della_richiesta(a.fare);
+    if (!a.testo.empty())
         *os << " " << testing::PrintToString(a.testo);
 }
 
@@ -218,6 +233,7 @@ TEST_F(sessione, an_arrow_split_between_reads_within_the_wait_is_the_arrow)
     arrivano("[D");
     EXPECT_EQ(s.riga().testo(), "abc");
     EXPECT_EQ(s.riga().cursore(), 2U);
+    EXPECT_EQ(s.scadenza(), std::nullopt) << "the key came whole: nothing more is waited for";
 }
 
 // After a change of width the terminal is asked where the cursor is, and
@@ -487,6 +503,357 @@ TEST_F(sessione, a_signal_would_leave_the_line_as_typed_and_a_line_below)
     EXPECT_EQ(s.congedo(), "\r\x1b[15C\x1b[Kabc\n");
     arrivano(byte_dei_tasti::invio);
     EXPECT_EQ(s.congedo(), "") << "once the line is entered the cursor is on a line of its own";
+}
+
+TEST_F(sessione, keys_that_arrive_between_two_lines_wait_for_the_next)
+{
+    arrivano("Anna" + byte_dei_tasti::invio);
+    fatto();
+    arrivano("Bi");
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{}) << "no line to draw them on";
+    inizia();
+    EXPECT_EQ(s.riga().testo(), "Bi");
+}
+
+// Each timed wait runs from the moment it begins: the time of the read, of
+// the resize, or of the new line that takes a key typed ahead.
+struct attesa_a_tempo : tabella::riga {
+    std::function<void(sessione_della_riga&, sessione_della_riga::istante)> fai;
+    std::chrono::milliseconds attesa;
+};
+
+class timed_waits : public testing::TestWithParam<attesa_a_tempo> {};
+
+TEST_P(timed_waits, run_from_when_they_begin)
+{
+    sessione_della_riga s({.simile_a_xterm = true});
+    s.nuova_riga("\tnome : ", ottanta, false, {});
+    const sessione_della_riga::istante quando = sessione_della_riga::istante{} + 5s;
+    GetParam().fai(s, quando);
+    EXPECT_EQ(s.scadenza(), quando + GetParam().attesa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    session, timed_waits,
+    testing::Values(attesa_a_tempo{{"a_key_begun"},
+                                   [](sessione_della_riga& s, auto ora) { s.arrivati(byte_dei_tasti::esc + "[", ora); },
+                                   sessione_della_riga::attesa_del_resto_del_tasto},
+                    attesa_a_tempo{{"an_esc_alone"},
+                                   [](sessione_della_riga& s, auto ora) { s.arrivati(byte_dei_tasti::esc, ora); },
+                                   sessione_della_riga::attesa_dopo_esc},
+                    attesa_a_tempo{{"the_question_for_the_cursors_shape"},
+                                   [](sessione_della_riga& s, auto ora) { s.arrivati(byte_dei_tasti::ins, ora); },
+                                   sessione_della_riga::attesa_della_risposta},
+                    attesa_a_tempo{{"the_answer_to_a_change_of_width"},
+                                   [](sessione_della_riga& s, auto ora) {
+                                       s.ridimensionato({40, 24}, ora);
+                                   },
+                                   sessione_della_riga::attesa_della_risposta},
+                    attesa_a_tempo{{"the_question_for_a_key_typed_ahead_of_the_line"},
+                                   [](sessione_della_riga& s, auto ora) {
+                                       s.arrivati("x" + byte_dei_tasti::invio + byte_dei_tasti::ins, ora - 2s);
+                                       s.nuova_riga("\tnome : ", ottanta, false, ora);
+                                   },
+                                   sessione_della_riga::attesa_della_risposta}),
+    testing::PrintToStringParamName());
+
+// The question for the cursor's shape is given up at its own deadline,
+// before a later wait's; and a wait that ends after it was answered leaves
+// the shape known.
+TEST_F(come_xterm, the_cursor_shape_question_is_given_up_at_its_own_deadline)
+{
+    arrivano(byte_dei_tasti::ins);
+    const auto domanda = ora;
+    ora += 200ms;
+    s.ridimensionato({40, 24}, ora);
+    ASSERT_EQ(s.scadenza(), domanda + sessione_della_riga::attesa_della_risposta);
+    s.tempo(*s.scadenza());
+    fatto();
+    arrivano(una_barra + "\x1b[3;16R");
+    for (const auto& a : fatto())
+        EXPECT_NE(a.fare, cosa::cursore_a_blocco) << "an answer after the wait is not taken";
+}
+
+TEST_F(come_xterm, a_wait_that_ends_after_the_answer_keeps_the_shape_known)
+{
+    sovrascrivi();
+    fatto();
+    ora += 2s;
+    arrivano("x" + byte_dei_tasti::esc);
+    s.tempo(*s.scadenza());
+    ASSERT_EQ(s.riga().testo(), "");
+    fatto();
+    arrivano(byte_dei_tasti::ins);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_come_di_norma}});
+}
+
+// The terminal's answer to the question for the cursor's shape: the shape
+// (one or two digits) is put back on the line's end; anything else, or
+// "not known", leaves the cursor's shape alone. Only the first answer counts.
+struct risposta_della_forma : tabella::riga {
+    std::string risposta;                // between DCS and ST
+    std::optional<std::string> a_blocco; // what puts the user's shape back, if taken
+};
+
+class cursor_shape_answers : public testing::TestWithParam<risposta_della_forma> {};
+
+TEST_P(cursor_shape_answers, are_taken_only_when_well_formed)
+{
+    sessione_della_riga s({.simile_a_xterm = true});
+    s.nuova_riga("\tnome : ", ottanta, false, {});
+    s.arrivati(byte_dei_tasti::ins, {});
+    ASSERT_EQ(s.da_fare(), std::vector<al_terminale>{{cosa::chiedi_la_forma_del_cursore}});
+    s.arrivati("\x1bP" + GetParam().risposta + "\x1b\\", {});
+    const auto atteso = GetParam().a_blocco ? std::vector<al_terminale>{{cosa::cursore_a_blocco, *GetParam().a_blocco}}
+                                            : std::vector<al_terminale>{};
+    EXPECT_EQ(s.da_fare(), atteso);
+    s.arrivati("\x1bP1$r4 q\x1b\\", {});
+    EXPECT_EQ(s.da_fare(), std::vector<al_terminale>{}) << "a second answer changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(session, cursor_shape_answers,
+                         testing::Values(risposta_della_forma{{"a_steady_bar"}, "1$r6 q", "\x1b[6 q"},
+                                         risposta_della_forma{{"two_digits"}, "1$r12 q", "\x1b[12 q"},
+                                         risposta_della_forma{{"the_default_shape"}, "1$r0 q", "\x1b[0 q"},
+                                         risposta_della_forma{{"nine"}, "1$r9 q", "\x1b[9 q"},
+                                         risposta_della_forma{{"three_digits"}, "1$r123 q", std::nullopt},
+                                         risposta_della_forma{{"no_number"}, "1$r q", std::nullopt},
+                                         risposta_della_forma{{"a_letter"}, "1$rx q", std::nullopt},
+                                         risposta_della_forma{{"a_digit_and_a_letter"}, "1$r6x q", std::nullopt},
+                                         risposta_della_forma{{"the_character_after_nine"}, "1$r: q", std::nullopt},
+                                         risposta_della_forma{{"the_character_before_zero"}, "1$r/ q", std::nullopt},
+                                         risposta_della_forma{{"not_known"}, "0$r", std::nullopt},
+                                         risposta_della_forma{{"not_known_with_a_shape"}, "0$r6 q", std::nullopt},
+                                         risposta_della_forma{{"without_its_end"}, "1$r6", std::nullopt}),
+                         testing::PrintToStringParamName());
+
+TEST_F(come_xterm, an_answer_after_the_wait_for_it_is_not_taken)
+{
+    arrivano(byte_dei_tasti::ins);
+    fatto();
+    s.tempo(*s.scadenza());
+    arrivano(una_barra);
+    arrivano(byte_dei_tasti::ins + byte_dei_tasti::ins + "x");
+    for (const auto& a : fatto())
+        EXPECT_EQ(a.fare, cosa::scrivi) << testing::PrintToString(a);
+}
+
+// Where the terminal says the cursor is after "abcdefghij" was narrowed
+// from 80 columns to 20: at the last column of its row, as xterm cuts it
+// (the prompt has not moved), or on the row below, rewrapped. An answer
+// whose column is not a number from 1 says nothing, as no answer does:
+// the terminal is taken to rewrap. A row on the screen's top, where GNU
+// screen would push the prompt out of reach, moves the prompt a row down.
+const std::string tagliata_da_xterm = "\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C";
+const std::string riavvolta = "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C";
+
+struct risposta_della_posizione : tabella::riga {
+    std::string risposta;
+    std::string disegnato;
+};
+
+class cursor_position_answers : public testing::TestWithParam<risposta_della_posizione> {};
+
+TEST_P(cursor_position_answers, draw_the_line_as_the_terminal_took_the_change)
+{
+    sessione_della_riga s({});
+    s.nuova_riga("\tnome : ", ottanta, false, {});
+    s.arrivati("abcdefghij", {});
+    s.da_fare();
+    s.ridimensionato({20, 24}, {});
+    ASSERT_EQ(s.da_fare(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    s.arrivati("\x1b[" + GetParam().risposta + "R", {});
+    EXPECT_EQ(s.da_fare(), (std::vector<al_terminale>{{cosa::scrivi, GetParam().disegnato}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    session, cursor_position_answers,
+    testing::Values(risposta_della_posizione{{"cut_by_xterm"}, "3;20", tagliata_da_xterm},
+                    risposta_della_posizione{{"with_no_row"}, ";20", tagliata_da_xterm},
+                    risposta_della_posizione{{"rewrapped"}, "10;6", riavvolta},
+                    risposta_della_posizione{{"a_third_number"}, "3;20;1", riavvolta},
+                    risposta_della_posizione{{"column_zero"}, "3;0", riavvolta},
+                    risposta_della_posizione{{"no_column"}, "3;", riavvolta},
+                    risposta_della_posizione{{"a_column_past_any_number"}, "3;99999999999", riavvolta},
+                    risposta_della_posizione{{"rewrapped_to_the_top_row"},
+                                             "2;6",
+                                             "\x1b[1A\r\x1b[L\n\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C"},
+                    risposta_della_posizione{{"row_zero"}, "0;6", riavvolta}),
+    testing::PrintToStringParamName());
+
+// Changes of width before the terminal answers the first: the width last
+// asked about is the one an answer would speak of.
+struct seconda_larghezza : tabella::riga {
+    int colonne;
+    bool chiede;
+};
+
+class second_resize_before_the_answer : public testing::TestWithParam<seconda_larghezza> {};
+
+TEST_P(second_resize_before_the_answer, asks_again_only_for_another_width)
+{
+    sessione_della_riga s({});
+    s.nuova_riga("\tnome : ", ottanta, false, {});
+    s.ridimensionato({20, 24}, {});
+    s.da_fare();
+    s.ridimensionato({GetParam().colonne, 30}, {});
+    const auto atteso =
+        GetParam().chiede ? std::vector<al_terminale>{{cosa::chiedi_la_posizione}} : std::vector<al_terminale>{};
+    EXPECT_EQ(s.da_fare(), atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(session, second_resize_before_the_answer,
+                         testing::Values(seconda_larghezza{{"the_same_width"}, 20, false},
+                                         seconda_larghezza{{"back_to_the_width_drawn_for"}, 80, true},
+                                         seconda_larghezza{{"another_width"}, 30, true}),
+                         testing::PrintToStringParamName());
+
+// Once the line is drawn for the width last asked about, whether the
+// terminal answered or not, a resize that keeps that width asks nothing,
+// though a narrower one came between.
+class once_drawn_after_two_resizes : public testing::TestWithParam<bool> {};
+
+TEST_P(once_drawn_after_two_resizes, a_resize_that_keeps_the_width_asks_nothing)
+{
+    sessione_della_riga s({});
+    sessione_della_riga::istante ora{};
+    s.nuova_riga("\tnome : ", ottanta, false, ora);
+    s.arrivati("abc", ora);
+    s.ridimensionato({10, 24}, ora);
+    s.ridimensionato({20, 24}, ora);
+    if (GetParam())
+        s.arrivati("\x1b[3;10R\x1b[3;19R", ora);
+    else
+        s.tempo(*s.scadenza());
+    ASSERT_FALSE(s.attende_risposte());
+    s.da_fare();
+    s.ridimensionato({20, 40}, ora);
+    EXPECT_EQ(s.da_fare(), std::vector<al_terminale>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(session, once_drawn_after_two_resizes, testing::Bool(),
+                         [](const auto& caso) { return caso.param ? "answered" : "not_answered"; });
+
+// The terminal's answers are no keys: one that comes between F4 and the
+// character it erases up to leaves F4 waiting for it.
+struct risposta_tra_i_tasti : tabella::riga {
+    std::string prima; // what makes the session ask
+    std::string risposta;
+};
+
+class answer_between_keys : public testing::TestWithParam<risposta_tra_i_tasti> {};
+
+TEST_P(answer_between_keys, does_not_interrupt_them)
+{
+    sessione_della_riga s({.simile_a_xterm = true});
+    s.nuova_riga("\tnome : ", ottanta, false, {});
+    s.arrivati("abcdef" + byte_dei_tasti::inizio, {});
+    if (GetParam().prima == "resize")
+        s.ridimensionato({40, 24}, {});
+    else
+        s.arrivati(GetParam().prima, {});
+    s.arrivati(byte_dei_tasti::f4, {});
+    s.arrivati(GetParam().risposta, {});
+    s.arrivati("d", {});
+    EXPECT_EQ(s.riga().testo(), "def");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    session, answer_between_keys,
+    testing::Values(risposta_tra_i_tasti{{"the_cursors_shape"}, byte_dei_tasti::ins, "\x1bP1$r6 q\x1b\\"},
+                    risposta_tra_i_tasti{{"the_cursors_position"}, "resize", "\x1b[3;16R"}),
+    testing::PrintToStringParamName());
+
+// While an answer is awaited nothing is drawn, not even F7's list: the
+// line's row first, once the answer comes, then the list over it.
+TEST_F(come_xterm, the_list_opened_while_an_answer_is_awaited_is_shown_once_it_comes)
+{
+    dopo_mario();
+    s.ridimensionato({40, 24}, ora);
+    fatto();
+    arrivano(byte_dei_tasti::f7);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    arrivano("\x1b[3;16R");
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 3U);
+    EXPECT_EQ(azioni[0].fare, cosa::scrivi);
+    EXPECT_EQ(azioni[1], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(azioni[2].testo, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r");
+}
+
+TEST_F(sessione, ctrl_l_while_an_answer_is_awaited_draws_nothing_until_it_comes)
+{
+    arrivano("abc");
+    s.ridimensionato({40, 24}, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_l);
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    arrivano("\x1b[3;19R");
+    const auto azioni = fatto();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_TRUE(azioni.back().testo.ends_with("abc\r\x1b[18C")) << testing::PrintToString(azioni);
+}
+
+// The row drawn again on the answer, and a key in the same read after it:
+// one write, each part once.
+TEST_F(sessione, an_answer_and_a_key_in_one_read_are_written_once)
+{
+    arrivano("abcdefghij");
+    s.ridimensionato({20, 24}, ora);
+    fatto();
+    arrivano("\x1b[10;6Rk");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, riavvolta + "\r\x1b[Kabcdefghijk\r\x1b[11C"}}));
+}
+
+TEST_F(come_xterm, the_list_is_drawn_again_for_a_new_size)
+{
+    apri_l_elenco();
+    s.ridimensionato({40, 10}, ora);
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r"}}));
+}
+
+// A line entered while an answer was awaited: the next line waits for none.
+TEST_F(sessione, a_line_entered_while_an_answer_is_awaited_leaves_the_next_one_drawn_at_once)
+{
+    s.ridimensionato({40, 24}, ora);
+    arrivano("Anna" + byte_dei_tasti::invio);
+    inizia({40, 24});
+    EXPECT_FALSE(s.attende_risposte());
+    arrivano("x");
+    EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[Kx\r\x1b[16C");
+}
+
+// After a resume the session knows the terminal's size as told then: the
+// line is laid out for it, and the list closed later has nothing to ask.
+TEST_F(sessione, after_a_resume_ctrl_l_draws_for_the_width_told_then)
+{
+    const std::string lunga(60, 'a');
+    arrivano(lunga);
+    s.ripreso({40, 24}, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_l);
+    const auto dopo_la_ripresa = fatto();
+
+    sessione_della_riga a_quaranta({});
+    a_quaranta.nuova_riga("\tnome : ", {40, 24}, false, ora);
+    a_quaranta.arrivati(lunga + byte_dei_tasti::ctrl_l, ora);
+    const auto azioni = a_quaranta.da_fare();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(dopo_la_ripresa, std::vector<al_terminale>(azioni.end() - 2, azioni.end()));
+}
+
+TEST_F(come_xterm, a_narrowing_before_a_stop_asks_nothing_once_resumed)
+{
+    apri_l_elenco();
+    s.ridimensionato({10, 24}, ora);
+    s.ripreso(ottanta, ora);
+    fatto();
+    arrivano(byte_dei_tasti::ctrl_g);
+    const auto azioni = fatto();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(azioni.front(), al_terminale{cosa::schermo_principale});
+    for (const auto& a : azioni)
+        EXPECT_NE(a.fare, cosa::chiedi_la_posizione);
 }
 
 } // namespace
