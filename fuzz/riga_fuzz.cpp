@@ -74,10 +74,15 @@ constexpr unsigned char ridimensiona_e_rispondi_con_la_riga = 0xF8;
 constexpr unsigned char ctrl_z = 0x1A;
 
 // The keys that open a list, a search or a question, and those that close
-// one giving the line back, each as a read of its own.
-const std::array<std::string_view, 3> aprono = {byte_dei_tasti::ctrl_r, byte_dei_tasti::f7, byte_dei_tasti::f9};
-const std::string_view ctrl_g = byte_dei_tasti::ctrl_g;
-const std::string_view esc = byte_dei_tasti::esc;
+// one giving the line back, each as a read of its own. References to the
+// keys' texts, not copies: those are made at start-up, in no order that a
+// copy made here could count on.
+bool apre(std::string_view tasto)
+{
+    return tasto == byte_dei_tasti::ctrl_r || tasto == byte_dei_tasti::f7 || tasto == byte_dei_tasti::f9;
+}
+const std::string& ctrl_g = byte_dei_tasti::ctrl_g;
+const std::string& esc = byte_dei_tasti::esc;
 
 codifica caratteri = codifica::utf8;
 
@@ -602,11 +607,16 @@ private:
     // was found, and the shell wrote on it.
     void ripreso()
     {
+        fermato();
+        fai([&] { sessione_.ripreso(dimensioni_, ora_); }, false);
+    }
+
+    void fermato()
+    {
         cursore_a_blocco_ = false;
         sull_alternativo_ = false;
         if (modello_)
             modello_->sospeso();
-        fai([&] { sessione_.ripreso(dimensioni_, ora_); }, false);
     }
 
     // A resize that the model does not take: the terminal answers as the
@@ -691,9 +701,15 @@ private:
                           : "keys draw again the line's row and no other");
             if (stato == sessione_della_riga::stato::in_corso) {
                 dopo_ogni_passo(prima, tasto);
-                if (std::exchange(fermata_, false))
-                    ripreso(); // at once, as `fg` typed at the shell
-                return;
+                if (!std::exchange(fermata_, false))
+                    return;
+                // The suspend key stopped the job: resumed at once, as by
+                // `fg` typed at the shell.
+                fermato();
+                di_alla_sessione = [&] { sessione_.ripreso(dimensioni_, ora_); };
+                per_dei_tasti = false;
+                tasto = {};
+                continue;
             }
             fine_della_riga(stato, prima, tasto);
             modello_.emplace(dimensioni_.colonne, richiesta_);
@@ -878,7 +894,7 @@ private:
             aperta_.reset();
             const bool da_sola = prima_dell_apertura_ && prima_dell_apertura_->com_era.testo == sessione_.riga().testo()
                                  && prima_dell_apertura_->com_era.cursore == sessione_.riga().cursore();
-            if (std::ranges::find(aprono, tasto) != aprono.end() && da_sola)
+            if (apre(tasto) && da_sola)
                 aperta_ = prima_dell_apertura_;
         }
         prima_dell_apertura_.reset();
