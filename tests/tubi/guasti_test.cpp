@@ -152,7 +152,10 @@ TEST(input, a_directory_as_standard_input_is_the_end_of_input_with_one_line)
 // However little memory the program is given, it ends with status 3 and a
 // line that says so, or runs whole: from so little that it cannot even be
 // loaded (127, the loader's own message), through just enough to start but
-// not for its buffers, to enough for the whole run. Never an abort.
+// not for its buffers, to enough for the whole run. Never an abort. Below
+// the least memory the program starts in, the loader may also die of the
+// lack itself, saying nothing (i386's does, a step or two above where it
+// says it cannot map a library): that is the loader's, not the program's.
 TEST(memory, at_start_up_and_beyond_runs_out_with_status_3_never_an_abort)
 {
     if (!memoria_misurabile())
@@ -160,12 +163,17 @@ TEST(memory, at_start_up_and_beyond_runs_out_with_status_3_never_an_abort)
     const std::string all_avvio = "nominativi: memoria esaurita, il programma non può cominciare\n";
     const std::string ai_dati = "nominativi: memoria esaurita, i dati inseriti non possono essere conservati\n";
     bool visto_all_avvio = false;
+    bool avviato = false; // the program itself has spoken at a lesser limit
     for (rlim_t kib = 2048; kib <= 16384; kib += 32) {
         SCOPED_TRACE("address space limited to " + std::to_string(kib) + " KiB");
         const auto risultato = esegui(risposte_di_esempio, {.limite_memoria = kib << 10});
+        const bool muto = risultato.uscita.empty() && risultato.errore.empty();
+        if (risultato.per_un_segnale && !avviato && muto)
+            continue; // the loader died of it, before the program began
         ASSERT_FALSE(risultato.per_un_segnale) << risultato.errore;
         if (risultato.stato == 127)
             continue; // the loader could not map the libraries
+        avviato = true;
         if (risultato.stato == 3) {
             EXPECT_TRUE(risultato.errore == all_avvio || risultato.errore == ai_dati) << risultato.errore;
             visto_all_avvio = visto_all_avvio || risultato.errore == all_avvio;
