@@ -436,6 +436,23 @@ TEST_F(con_la_sospensione, the_suspend_key_stops_the_job_and_the_keys_after_it_w
     EXPECT_EQ(s.riga().testo(), "Mario Rossi");
 }
 
+// The keys typed after the suspend key are taken at the resume, at the
+// time told then: Insert's question for the cursor's shape, asked then, is
+// given up a moment after the resume, not after the stop.
+TEST(the_suspend_key, leaves_the_keys_after_it_to_the_time_of_the_resume)
+{
+    sessione_della_riga s({.simile_a_xterm = true, .sospensione = 0x1A});
+    sessione_della_riga::istante ora{};
+    s.nuova_riga("\tnome : ", ottanta, false, ora);
+    s.arrivati("a" + byte_dei_tasti::ctrl_z + byte_dei_tasti::ins, ora);
+    ASSERT_EQ(s.da_fare().back(), al_terminale{cosa::sospendi});
+    ora += 10s;
+    s.ripreso(ottanta, ora);
+    const auto azioni = s.da_fare();
+    EXPECT_NE(std::find(azioni.begin(), azioni.end(), al_terminale{cosa::chiedi_la_forma_del_cursore}), azioni.end());
+    EXPECT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_della_risposta);
+}
+
 TEST_F(con_la_sospensione, the_suspend_key_is_the_one_the_user_set_last)
 {
     s.sospendi_con(0x18);
