@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -179,7 +180,7 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
             finestra_ = senza_a_capo(
                 comando("DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " + terminale_ + " 2>/dev/null")
                     .testo);
-            finestra_ = finestra_.substr(0, finestra_.find('\n'));
+            finestra_.resize(std::min(finestra_.size(), finestra_.find('\n'))); // the first window
             return !finestra_.empty();
         },
         [] { return "no window of the terminal's came"; }, {}, std::chrono::milliseconds(50));
