@@ -162,9 +162,7 @@ void sessione_della_riga::premi(const pressione& premuto)
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
-        scrivi(vista_->dopo_un_ridimensionamento(
-            *riga_, colonne_chieste_, cursore.colonna, cursore.riga, larghezza_minima_));
-        larghezza_minima_ = colonne_chieste_;
+        dopo_il_cambio(cursore.colonna, cursore.riga);
         return;
     }
     switch (riga_->premi(premuto)) {
@@ -247,7 +245,31 @@ void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
 void sessione_della_riga::senza_risposta()
 {
     risposte_attese_ = 0;
-    scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_));
+    dopo_il_cambio({}, {});
+}
+
+// The prompt and the line drawn again for the width asked about, from
+// where the prompt now starts, where the terminal's answer, or the lack of
+// one, tells where that is. Where it cannot tell, the whole screen is
+// drawn again instead, as Ctrl-L does, from its top-left corner, the one
+// place every terminal agrees on. So it is on a terminal like xterm made
+// wider than it was at some moment since the line was drawn: Alacritty,
+// like GNU screen, keeps the cursor on its row as it rewraps the rows to a
+// narrower width, pushing those above it up and out of sight, and never
+// brings them back on a wider one. Those terminals clear their scrollback
+// too (ED 3), so that the screen drawn again leaves no copy there; GNU
+// screen keeps every screen cleared in its own, and is drawn again whole
+// only where there is no telling.
+void sessione_della_riga::dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga)
+{
+    const bool piu_larga = come_.simile_a_xterm && colonne_chieste_ > larghezza_minima_;
+    const bool certo = !colonna || vista_->si_sa_dove_comincia(colonne_chieste_, *colonna, larghezza_minima_);
+    if (piu_larga || !certo) {
+        da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+        scrivi(vista_->riscrivi(*riga_, colonne_chieste_));
+    } else {
+        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, colonna, riga, larghezza_minima_));
+    }
     larghezza_minima_ = colonne_chieste_;
 }
 

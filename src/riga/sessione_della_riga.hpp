@@ -24,7 +24,8 @@
 // screen where the terminal is like xterm (vista_dell_elenco.hpp). After a
 // change of width the terminal is asked where the cursor is now (ESC [6n):
 // its answer tells which way the terminal took the change (see
-// vista_della_riga.hpp). Until the last answer asked for comes, for a
+// vista_della_riga.hpp), and where it cannot, or the window got wider, the
+// whole screen is drawn again (ridisegna_lo_schermo). Until the last answer asked for comes, for a
 // moment at most, the line is not drawn. Before the cursor first becomes a
 // block, the terminal is asked for the shape the user has (DECRQSS), so
 // that exactly that shape is put back; where it does not answer in time,
@@ -146,6 +147,7 @@ private:
     void torna_allo_schermo_principale();
     void chiedi_se_cambiata(int colonne);
     void senza_risposta();
+    void dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga);
     void scrivi(std::string testo);
     void cursore(bool a_blocco);
     void prendi_nota_della_forma(std::string_view risposta);

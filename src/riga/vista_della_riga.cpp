@@ -193,10 +193,14 @@ long vista_della_riga::celle_scritte() const
     return long{righe_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, riga);
 }
 
-std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                                        std::optional<int> colonna_del_cursore,
-                                                        std::optional<int> riga_del_cursore,
-                                                        std::optional<int> larghezza_minima)
+// Where the prompt now starts, in rows above the cursor's, for each way a
+// terminal takes a change of width: the least of those that put the
+// cursor where the terminal says it is (of all of them where it did not
+// say); and whether that is certain, the ways that fit its answer all
+// agreeing.
+vista_della_riga::dove_comincia vista_della_riga::dove_comincia_ora(int colonne_del_terminale,
+                                                                    std::optional<int> colonna_del_cursore,
+                                                                    std::optional<int> larghezza_minima) const
 {
     const long colonne = std::max(1, colonne_del_terminale);
     const long piu_strette = std::clamp(long{larghezza_minima.value_or(colonne_del_terminale)}, 1L, colonne);
@@ -216,28 +220,46 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
         {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, piu_strette - 1)}, // xterm
     }};
     std::optional<long> su;
+    bool concordi = true;
     for (const auto& modo : modi) {
-        const bool come_risponde = colonna_del_cursore && modo.colonna == *colonna_del_cursore;
-        if (come_risponde)
-            su = std::min(su.value_or(modo.sotto_la_richiesta), modo.sotto_la_richiesta);
+        if (!colonna_del_cursore || modo.colonna != *colonna_del_cursore)
+            continue;
+        concordi = concordi && (!su || *su == modo.sotto_la_richiesta);
+        su = std::min(su.value_or(modo.sotto_la_richiesta), modo.sotto_la_richiesta);
     }
+    const bool certo = su.has_value() && concordi;
     if (!su) {
         const std::size_t quanti = colonna_del_cursore ? modi.size() : 2; // no answer: the two that rewrap
         for (std::size_t i = 0; i < quanti; ++i)
             su = std::min(su.value_or(modi.at(i).sotto_la_richiesta), modi.at(i).sotto_la_richiesta);
     }
+    return {*su, certo};
+}
+
+bool vista_della_riga::si_sa_dove_comincia(int colonne_del_terminale, int colonna_del_cursore,
+                                           std::optional<int> larghezza_minima) const
+{
+    return dove_comincia_ora(colonne_del_terminale, colonna_del_cursore, larghezza_minima).certo;
+}
+
+std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                                        std::optional<int> colonna_del_cursore,
+                                                        std::optional<int> riga_del_cursore,
+                                                        std::optional<int> larghezza_minima)
+{
+    const long su = dove_comincia_ora(colonne_del_terminale, colonna_del_cursore, larghezza_minima).su;
 
     // A prompt moved up to the top row: that row, the prompt's like those
     // below it, made blank by a row put in there, and the prompt drawn
     // again from the next.
-    const bool in_cima = riga_del_cursore && *su > 0 && *riga_del_cursore <= *su;
+    const bool in_cima = riga_del_cursore && su > 0 && *riga_del_cursore <= su;
     std::string disegno;
-    sequenze::su(disegno, in_cima ? *riga_del_cursore : *su);
+    sequenze::su(disegno, in_cima ? *riga_del_cursore : su);
     disegno.push_back('\r');
     if (in_cima)
         disegno.append(sequenze::una_riga_vuota).push_back('\n');
     disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
-    disponi(static_cast<int>(colonne));
+    disponi(std::max(1, colonne_del_terminale));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());
 }

@@ -72,6 +72,17 @@ public:
                                           std::optional<int> colonna_del_cursore = {},
                                           std::optional<int> riga_del_cursore = {},
                                           std::optional<int> larghezza_minima = {});
+    // Whether the terminal's answer tells for certain where the prompt now
+    // starts: the ways of taking the change that put the cursor at that
+    // column all put the prompt's start on the same row. They do not where
+    // the cursor is in the last column after a terminal that rewraps
+    // (tmux and kitty with the cursor inside the line), which is also where
+    // xterm cuts it back to; and none does for kitty, which rewraps its own
+    // way (at 49 columns it answered the column after the one the others
+    // give). There, guessing would leave a copy of the prompt behind or write
+    // over a row above it, and the screen is drawn again whole instead.
+    bool si_sa_dove_comincia(int colonne_del_terminale, int colonna_del_cursore,
+                             std::optional<int> larghezza_minima = {}) const;
 
     // As last drawn: the part of what the line shows and where it starts
     // in it, the column it starts at, the cursor's column, and the
@@ -84,6 +95,12 @@ public:
     bool riga_propria() const { return riga_propria_; }
 
 private:
+    struct dove_comincia {
+        long su;    // rows above the cursor's
+        bool certo; // the ways that fit the answer agree
+    };
+    dove_comincia dove_comincia_ora(int colonne_del_terminale, std::optional<int> colonna_del_cursore,
+                                    std::optional<int> larghezza_minima) const;
     void disponi(int colonne_del_terminale);
     void scorri(const contenuto_della_riga& contenuto);
     std::string disegna_la_riga();

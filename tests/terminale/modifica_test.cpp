@@ -236,6 +236,8 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
 // row up for a terminal that rewrapped the 32 columns before the cursor to
 // 20, none for one that kept each row and put the cursor in the last
 // column; a terminal that does not answer is taken to rewrap, as most do.
+// Wider again, the whole screen is drawn again from its top, whatever the
+// answer: a terminal like xterm may have pushed the rows above out of sight.
 struct terminale_ridimensionato : tabella::riga {
     std::string risposta; // to ESC [6n: the cursor's row and column, from 1
     std::string su;       // to where the prompt now starts
@@ -253,7 +255,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of
-    // its own; wider again: it goes back beside the prompt, a row up.
+    // its own; wider again: it goes back beside the prompt.
     t.ridimensiona(24, 20);
     t.leggi_fino_a("\x1b[6n");
     t.premi(caso.risposta);
@@ -263,7 +265,11 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.leggi_fino_a("\x1b[6n");
     if (!caso.risposta.empty())
         t.premi("\x1b[24;18R");
-    t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
+    // Wider: the whole screen drawn again, from its top.
+    t.leggi_fino_a("\x1b[6n\x1b[H\x1b[2J\x1b[3J"
+                   + con_cr_lf(std::string(testi::intestazione) + std::string(testi::caricamento)
+                               + std::string(testi::da_caricare) + "1\n")
+                   + "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     t.premi("lico" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi(risposta_di_anna);

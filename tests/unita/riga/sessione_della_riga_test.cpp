@@ -20,10 +20,13 @@ void PrintTo(const al_terminale& a, std::ostream* os)
 {
     constexpr std::array nomi{"scrivi",
                               "chiedi_la_posizione",
+                              "chiedi_la_forma_del_cursore",
                               "cursore_a_blocco",
                               "cursore_come_di_norma",
                               "schermo_alternativo",
-                              "schermo_principale"};
+                              "schermo_principale",
+                              "ridisegna_lo_schermo",
+                              "sospendi"};
     *os << nomi.at(static_cast<std::size_t>(a.fare));
     if (a.fare == al_terminale::cosa::scrivi)
         *os << " " << testing::PrintToString(a.testo);
@@ -246,17 +249,75 @@ TEST_F(sessione, a_resize_that_keeps_the_width_asks_nothing)
 }
 
 // xterm keeps its rows and cuts the cursor back to the last column of the
-// narrowest width it was dragged through: that answer is xterm's, whatever
-// else it could be taken for, and no row above the prompt is gone up to.
+// narrowest width it was dragged through, where GNU screen would have
+// rewrapped it: no row above the prompt is gone up to, the whole screen is
+// drawn again from its top.
 TEST_F(sessione, a_drag_through_a_narrower_width_goes_up_to_no_row_above_the_prompt)
 {
     arrivano("abcdefghij");
     fatto();
     s.ridimensionato({5, 24}, ora);
     s.ridimensionato({21, 24}, ora);
+    fatto();
     arrivano("\x1b[3;5R\x1b[3;5R");
-    EXPECT_TRUE(scritto().starts_with("\r\x1b[999M\tnome : "));
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
+                                                  {cosa::scrivi, "\r\x1b[J\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C"}}));
 }
+
+// After "abcdefghij" at 80 columns (the cursor at column 25), the window
+// resized, once or more, and the terminal answering where the cursor went,
+// or not at all: the prompt drawn again from where it now starts, or,
+// where that is not known, the whole screen drawn again from its top.
+struct dopo_i_cambi : tabella::riga {
+    bool simile_a_xterm;
+    std::vector<int> larghezze;
+    std::vector<std::string> risposte; // none: the wait is given up
+    bool tutto;                        // the whole screen drawn again
+};
+
+class after_resizes : public testing::TestWithParam<dopo_i_cambi> {};
+
+TEST_P(after_resizes, draw_the_prompt_again_where_it_is_known_and_the_whole_screen_elsewhere)
+{
+    const auto& caso = GetParam();
+    auto ora = sessione_della_riga::istante{};
+    sessione_della_riga s({.simile_a_xterm = caso.simile_a_xterm});
+    s.nuova_riga("\tnome : ", ottanta, false, ora);
+    s.arrivati("abcdefghij", ora);
+    s.da_fare();
+    for (const int colonne : caso.larghezze)
+        s.ridimensionato({colonne, 24}, ora);
+    s.da_fare(); // the questions
+    for (const auto& risposta : caso.risposte)
+        s.arrivati(risposta, ora);
+    if (caso.risposte.empty())
+        s.tempo(ora + sessione_della_riga::attesa_della_risposta);
+    const auto azioni = s.da_fare();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(azioni.front().fare == cosa::ridisegna_lo_schermo, caso.tutto) << testing::PrintToString(azioni);
+    EXPECT_EQ(azioni.back().fare, cosa::scrivi);
+    EXPECT_TRUE(azioni.back().testo.find("\tnome : ") != std::string::npos) << testing::PrintToString(azioni);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    widths, after_resizes,
+    testing::Values(
+        // Rewrapped to two rows: the answer tells.
+        dopo_i_cambi{{"narrower_rewrapped"}, true, {20}, {"\x1b[3;6R"}, false},
+        dopo_i_cambi{{"narrower_as_xterm_cuts_it"}, true, {20}, {"\x1b[3;20R"}, false},
+        // At 13 columns GNU screen and tmux rewrap the cursor to the last
+        // column of the row below the prompt's, xterm cuts it back there.
+        dopo_i_cambi{{"narrower_in_the_last_column"}, true, {13}, {"\x1b[3;13R"}, true},
+        dopo_i_cambi{{"narrower_in_the_last_column_unlike_xterm"}, false, {13}, {"\x1b[3;13R"}, true},
+        dopo_i_cambi{{"narrower_at_a_column_no_way_gives"}, true, {20}, {"\x1b[3;12R"}, true},
+        dopo_i_cambi{{"narrower_with_no_answer"}, true, {20}, {}, false},
+        // Wider: a terminal like xterm may have pushed rows above out of sight.
+        dopo_i_cambi{{"wider"}, true, {100}, {"\x1b[3;26R"}, true},
+        dopo_i_cambi{{"wider_with_no_answer"}, true, {100}, {}, true},
+        dopo_i_cambi{{"narrowed_and_widened_before_any_answer"}, true, {20, 80}, {"\x1b[3;26R", "\x1b[3;26R"}, true},
+        // GNU screen keeps a screen cleared in its scrollback.
+        dopo_i_cambi{{"wider_unlike_xterm"}, false, {100}, {"\x1b[3;26R"}, false}),
+    testing::PrintToStringParamName());
 
 // Ctrl-L: the screen cleared and what the program wrote above drawn again
 // (the terminal's side keeps it), then the prompt and the line.
