@@ -197,12 +197,15 @@ void verifica_la_riga(const riga_in_modifica& riga)
              "the cursor stands at the start of a user-perceived character", testo);
 }
 
+// The columns are those of the emoji as the terminal was found to draw
+// them (see testo.hpp).
 void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& riga)
 {
+    const emoji_composte emoji = vista.emoji();
     const int spazio = std::max(1, vista.larghezza() - 1 - vista.inizio());
     const int prima_del_cursore = vista.colonna() - vista.inizio();
     verifica(vista.inizio() >= 0 && vista.inizio() < std::max(1, vista.larghezza()), "the line starts on the row");
-    verifica(colonne(vista.mostrato(), caratteri) <= spazio, "what is shown fits the room after the prompt");
+    verifica(colonne(vista.mostrato(), caratteri, emoji) <= spazio, "what is shown fits the room after the prompt");
     verifica(prima_del_cursore >= 0 && prima_del_cursore <= spazio, "the cursor is in the room after the prompt");
     const auto mostrato = riga.da_mostrare();
     const std::string& testo = mostrato.testo;
@@ -211,9 +214,9 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     verifica(std::string_view(testo).substr(vista.primo(), vista.mostrato().size()) == vista.mostrato(),
              "what is shown is the line from where it is shown", testo);
     verifica(vista.primo() + vista.mostrato().size() >= cursore, "what comes before the cursor is shown", testo);
-    verifica(
-        prima_del_cursore == colonne(std::string_view(testo).substr(vista.primo(), cursore - vista.primo()), caratteri),
-        "the cursor stands after what comes before it", testo);
+    verifica(prima_del_cursore
+                 == colonne(std::string_view(testo).substr(vista.primo(), cursore - vista.primo()), caratteri, emoji),
+             "the cursor stands after what comes before it", testo);
 }
 
 // DECSCUSR: ESC [, a shape's number, a blank and q.
@@ -522,8 +525,10 @@ private:
         modello_.reset();
         dimensioni_.colonne = larghezza;
         fai([&] { sessione_.ridimensionato(dimensioni_, ora_); }, false);
-        if (risposta)
+        if (risposta) {
             letti_ += *risposta;
+            solo_risposte_del_modello_ = false;
+        }
     }
 
     // A read of what was typed (and of the terminal's answers) since the last.
@@ -545,8 +550,10 @@ private:
     {
         soli_tasti_.aggiungi(digitati);
         while (const auto premuto = soli_tasti_.prossimo())
-            if (premuto->quale == comando::nota_la_posizione)
+            if (premuto->quale == comando::nota_la_posizione) {
                 modello_.reset();
+                solo_risposte_del_modello_ = false;
+            }
     }
 
     // A moment long enough for the editor to give up waiting: whatever the
@@ -621,6 +628,10 @@ private:
         const bool disegnata = !sessione_.attende_risposte() && !sull_alternativo_;
         verifica(!sull_alternativo_ || sessione_.riga().in_modo() == modo::elenco,
                  "only a list is shown on the alternate screen");
+        // The model draws each code point as wcwidth() counts it: where it
+        // alone answered, the emoji are counted so.
+        verifica(!solo_risposte_del_modello_ || sessione_.vista().emoji() == emoji_composte::per_punto,
+                 "emoji are counted as the terminal that answered draws them");
         if (disegnata)
             verifica_la_vista(sessione_.vista(), sessione_.riga());
         if (modello_)
@@ -805,6 +816,7 @@ private:
     std::optional<apertura> prima_dell_apertura_; // the line as last drawn, in its own mode
     std::optional<apertura> aperta_;              // as it was when the list or search now open opened
     int ridimensionamenti_ = 0;                   // so far
+    bool solo_risposte_del_modello_ = true;       // no answer typed, nor given by the input
 };
 
 } // namespace

@@ -46,6 +46,12 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     dimensioni_ = dimensioni;
     riga_.emplace(storia_, come_.caratteri);
     vista_.emplace(std::move(richiesta), dimensioni.colonne, come_.caratteri);
+    if (emoji_ == emoji::note) {
+        riga_->conta_le_emoji(emoji_composte_);
+        vista_->conta_le_emoji(emoji_composte_);
+    } else {
+        emoji_ = emoji::da_chiedere; // an answer asked for on the line before is no longer waited for
+    }
     larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
     stato_ = stato::in_corso;
@@ -74,6 +80,8 @@ void sessione_della_riga::tempo(istante ora)
     }
     if (forma_ == forma::chiesta && ora >= fine_della_domanda_)
         forma_ = forma::ignota;
+    if (emoji_ == emoji::chieste && ora >= fine_della_domanda_sulle_emoji_)
+        prendi_nota_delle_emoji(std::nullopt);
     premi_i_tasti();
 }
 
@@ -96,6 +104,8 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     fermo_ = false;
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
+    if (emoji_ == emoji::chieste)
+        emoji_ = emoji::da_chiedere; // asked again, once the line is drawn
     if (stato_ == stato::in_corso) {
         // Drawn for the width as it is now: an answer asked for before the
         // stop is no longer waited for, and taken for none if it comes.
@@ -118,6 +128,8 @@ std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() cons
         anche(fine_dell_attesa_);
     if (forma_ == forma::chiesta)
         anche(fine_della_domanda_);
+    if (emoji_ == emoji::chieste)
+        anche(fine_della_domanda_sulle_emoji_);
     return prima;
 }
 
@@ -159,6 +171,11 @@ void sessione_della_riga::premi(const pressione& premuto)
         return;
     }
     if (premuto.quale == comando::nota_la_posizione) {
+        // Asked only while no other answer was awaited: the first to come.
+        if (emoji_ == emoji::chieste) {
+            prendi_nota_delle_emoji(posizione_della_risposta(premuto.testo).colonna);
+            return;
+        }
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
@@ -198,8 +215,42 @@ void sessione_della_riga::mostra()
         return;
     }
     torna_allo_schermo_principale();
-    if (risposte_attese_ == 0)
+    if (risposte_attese_ == 0) {
         scrivi(vista_->aggiorna(*riga_));
+        chiedi_delle_emoji();
+    }
+}
+
+// Asked once the cursor stands after an emoji that terminals draw two
+// ways, where the two put it at different columns: the text before the
+// cursor written again, so that the terminal's cursor stands where the
+// terminal itself put it, not where the editor moved it to. There it stays
+// if the answer finds the line counted right.
+void sessione_della_riga::chiedi_delle_emoji()
+{
+    if (emoji_ != emoji::da_chiedere)
+        return;
+    const int per_punto = vista_->colonna_se(emoji_composte::per_punto);
+    const int intere = vista_->colonna_se(emoji_composte::intere);
+    if (per_punto == intere)
+        return;
+    emoji_ = emoji::chieste;
+    colonne_delle_emoji_ = {per_punto, intere};
+    fine_della_domanda_sulle_emoji_ = ora_ + attesa_della_risposta;
+    scrivi(vista_->fino_al_cursore());
+    da_fare_.push_back({al_terminale::cosa::chiedi_la_posizione});
+}
+
+// The terminal's answer, or none: where it put the cursor tells how it drew
+// the emoji before it; any other column, or no answer, leaves them counted
+// by code point, as ever. The line is drawn again by what is known.
+void sessione_della_riga::prendi_nota_delle_emoji(std::optional<int> colonna)
+{
+    emoji_ = emoji::note;
+    if (colonna && *colonna == colonne_delle_emoji_.second && *colonna != colonne_delle_emoji_.first)
+        emoji_composte_ = emoji_composte::intere;
+    vista_->conta_le_emoji(emoji_composte_);
+    riga_->conta_le_emoji(emoji_composte_);
 }
 
 // The main screen as it was, the line's row too: the line is drawn there

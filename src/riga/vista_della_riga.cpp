@@ -100,7 +100,9 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
 
     const std::string_view testo = contenuto.testo;
     const std::size_t cursore = contenuto.cursore;
-    const auto tra = [&](std::size_t da, std::size_t a) { return colonne(testo.substr(da, a - da), caratteri_); };
+    const auto tra = [&](std::size_t da, std::size_t a) {
+        return colonne(testo.substr(da, a - da), caratteri_, emoji_);
+    };
     const auto dopo = [&](std::size_t i) { return grafema_dopo(testo, i, caratteri_); };
 
     // Where it was scrolled to may be past the end, or inside a character,
@@ -133,6 +135,7 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
         ultimo = dopo(ultimo);
     }
     mostrato_ = testo.substr(primo_, ultimo - primo_);
+    prima_del_cursore_ = cursore - primo_;
     colonna_ = inizio_ + tra(primo_, cursore);
     if (contenuto.la_riga)
         primo_della_riga_ = primo_;
@@ -177,6 +180,19 @@ std::string vista_della_riga::riscrivi(const riga_in_modifica& riga, int colonne
     return disegno.append(inizia()).append(disegna_la_riga());
 }
 
+int vista_della_riga::colonna_se(emoji_composte come) const
+{
+    return inizio_ + colonne(std::string_view(mostrato_).substr(0, prima_del_cursore_), caratteri_, come);
+}
+
+std::string vista_della_riga::fino_al_cursore() const
+{
+    std::string disegno;
+    alla_colonna(disegno, inizio_);
+    aggiungi_come_si_disegna(disegno, std::string_view(mostrato_).substr(0, prima_del_cursore_), caratteri_);
+    return disegno;
+}
+
 // The cursor's cell in the rows that the terminal wraps into one: from
 // where the prompt starts, or from the start of the line's own row.
 long vista_della_riga::cella_del_cursore() const
@@ -187,7 +203,7 @@ long vista_della_riga::cella_del_cursore() const
 // The cells written in those rows, up to the last.
 long vista_della_riga::celle_scritte() const
 {
-    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_);
+    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_, emoji_);
     if (riga_propria_)
         return riga;
     return long{righe_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, riga);

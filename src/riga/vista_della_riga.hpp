@@ -84,6 +84,19 @@ public:
     bool si_sa_dove_comincia(int colonne_del_terminale, int colonna_del_cursore,
                              std::optional<int> larghezza_minima = {}) const;
 
+    // How the terminal draws an emoji with a skin tone or U+FE0F, once it
+    // is known (see testo.hpp); until then, each code point as wcwidth()
+    // counts it. The next drawing places the cursor by it.
+    void conta_le_emoji(emoji_composte come) { emoji_ = come; }
+    emoji_composte emoji() const { return emoji_; }
+    // The cursor's column as last drawn, were the terminal to draw those
+    // emoji this way.
+    int colonna_se(emoji_composte come) const;
+    // What the row shows before the cursor, written again over itself from
+    // the line's start: it leaves the cursor where the terminal itself puts
+    // it after that text, for the terminal to say where that is.
+    std::string fino_al_cursore() const;
+
     // As last drawn: the part of what the line shows and where it starts
     // in it, the column it starts at, the cursor's column, and the
     // terminal's width.
@@ -110,14 +123,16 @@ private:
 
     std::string richiesta_;
     codifica caratteri_;
+    emoji_composte emoji_ = emoji_composte::per_punto;
     int larghezza_ = 0;
-    int righe_della_richiesta_ = 0;    // rows the prompt fills above the one it ends on
-    int scritte_nell_ultima_ = 0;      // the columns up to the prompt's last written cell, on its last row
-    int inizio_ = 0;                   // the column where the line starts
-    bool riga_propria_ = false;        // the line starts on the row below the prompt
-    std::size_t primo_ = 0;            // the first byte of what is shown
-    std::size_t primo_della_riga_ = 0; // the same, when the line itself was last shown
-    bool mostrava_la_riga_ = true;     // what is shown is the line itself
-    int colonna_ = 0;                  // the cursor's column
-    std::string mostrato_;             // what the line's row shows after inizio_
+    int righe_della_richiesta_ = 0;     // rows the prompt fills above the one it ends on
+    int scritte_nell_ultima_ = 0;       // the columns up to the prompt's last written cell, on its last row
+    int inizio_ = 0;                    // the column where the line starts
+    bool riga_propria_ = false;         // the line starts on the row below the prompt
+    std::size_t primo_ = 0;             // the first byte of what is shown
+    std::size_t primo_della_riga_ = 0;  // the same, when the line itself was last shown
+    bool mostrava_la_riga_ = true;      // what is shown is the line itself
+    int colonna_ = 0;                   // the cursor's column
+    std::string mostrato_;              // what the line's row shows after inizio_
+    std::size_t prima_del_cursore_ = 0; // its bytes before the cursor
 };

@@ -231,6 +231,52 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
+// An emoji with a skin tone: kitty and Konsole draw it two columns wide,
+// xterm and most others as its two code points, four. The first time the
+// cursor stands after one, the editor asks where the cursor is, and the
+// terminal played here answers as one of them would; from then on the
+// cursor is placed as that terminal drew the emoji, the next key's too.
+struct terminale_con_le_emoji : tabella::riga {
+    std::string risposta; // to ESC [6n: the cursor's row and column, from 1
+    std::string dopo;     // the line drawn again, or nothing
+    int colonna_dopo_b;   // the cursor's column after "b" typed then, from 0
+};
+
+class draws_an_emoji : public by_hand, public testing::WithParamInterface<terminale_con_le_emoji> {};
+
+TEST_P(draws_an_emoji, and_the_cursor_is_placed_as_it_drew_it)
+{
+    const auto& caso = GetParam();
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    t.premi("a👍🏽");
+    t.leggi_fino_a("\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽\x1b[6n");
+    t.premi(caso.risposta);
+    if (!caso.dopo.empty())
+        t.leggi_fino_a(caso.dopo);
+    t.premi("b");
+    t.leggi_fino_a("\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[" + std::to_string(caso.colonna_dopo_b) + "C");
+    t.premi(" Rossi idraulico" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
+    t.premi("Anna👍🏽");
+    t.premi(invio);
+    attendi_i_tasti_dopo(con_cr_lf(testi::richiesta_cognome));
+    t.premi(ctrl_d);
+    EXPECT_EQ(fino_alla_fine(t), 1);
+    EXPECT_EQ(t.mostrato().find("\x1b[6n", t.mostrato().find("Anna")), std::string::npos) << "asked once";
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
+INSTANTIATE_TEST_SUITE_P(terminals, draws_an_emoji,
+                         testing::Values(terminale_con_le_emoji{{"as_kitty_two_columns"},
+                                                                "\x1b[5;19R",
+                                                                "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C",
+                                                                19},
+                                         terminale_con_le_emoji{{"as_xterm_four_columns"}, "\x1b[5;21R", "", 21},
+                                         terminale_con_le_emoji{{"that_does_not_say"}, "", "", 21}),
+                         testing::PrintToStringParamName());
+
 // After a resize the editor asks the terminal where the cursor is now, and
 // draws the prompt and the line again from where the prompt now starts: a
 // row up for a terminal that rewrapped the 32 columns before the cursor to

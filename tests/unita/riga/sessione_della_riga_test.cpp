@@ -319,6 +319,76 @@ INSTANTIATE_TEST_SUITE_P(
         dopo_i_cambi{{"wider_unlike_xterm"}, false, {100}, {"\x1b[3;26R"}, false}),
     testing::PrintToStringParamName());
 
+// The first time the cursor stands after an emoji that terminals draw two
+// ways, the terminal is asked where the cursor is; its answer places the
+// cursor from then on, on the next lines too, and nothing is asked again.
+struct emoji_disegnate : tabella::riga {
+    std::string risposta; // none: the wait is given up
+    std::string ridisegno;
+    std::string dopo_b; // the next key drawn
+};
+
+// kitty's answer after "a👍🏽": the cursor three columns after the line's start.
+const std::string risposta_di_kitty = "\x1b[5;19R";
+
+class an_emoji_drawn : public sessione, public testing::WithParamInterface<emoji_disegnate> {};
+
+TEST_P(an_emoji_drawn, is_counted_as_the_terminal_drew_it)
+{
+    const auto& caso = GetParam();
+    arrivano("a");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka\r\x1b[16C"}}))
+        << "nothing asked before such an emoji";
+    arrivano("👍🏽");
+    EXPECT_EQ(
+        fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽"},
+                                            {cosa::chiedi_la_posizione}}));
+    if (caso.risposta.empty())
+        s.tempo(*s.scadenza());
+    else
+        arrivano(caso.risposta);
+    EXPECT_EQ(scritto(), caso.ridisegno);
+    arrivano("b");
+    EXPECT_EQ(scritto(), caso.dopo_b);
+    arrivano(byte_dei_tasti::invio);
+    inizia();
+    arrivano("❤️");
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 1U) << "asked once";
+    EXPECT_EQ(azioni[0].testo,
+              "\r\x1b[15C\x1b[K❤️\r\x1b[" + std::to_string(caso.risposta == risposta_di_kitty ? 17 : 16) + "C");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    terminals, an_emoji_drawn,
+    testing::Values(
+        emoji_disegnate{{"as_kitty_two_columns"},
+                        risposta_di_kitty,
+                        "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C",
+                        "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[19C"},
+        emoji_disegnate{{"as_xterm_four_columns"}, "\x1b[5;21R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
+        emoji_disegnate{{"at_a_column_of_neither"}, "\x1b[5;22R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
+        emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"}),
+    testing::PrintToStringParamName());
+
+// An answer awaited after a resize comes first: the emoji are asked about
+// once it has come and the line is drawn, and the answers keep their order.
+TEST_F(sessione, an_emoji_drawn_while_a_resize_is_answered_is_asked_about_after_it)
+{
+    arrivano("a");
+    fatto();
+    s.ridimensionato({70, 24}, ora);
+    arrivano("👍🏽");
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    arrivano("\x1b[5;17R");
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 2U);
+    EXPECT_EQ(azioni[0].testo, "\r\x1b[999M\tnome : \r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽");
+    EXPECT_EQ(azioni[1], al_terminale{cosa::chiedi_la_posizione});
+    arrivano(risposta_di_kitty);
+    EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C");
+}
+
 // Ctrl-L: the screen cleared and what the program wrote above drawn again
 // (the terminal's side keeps it), then the prompt and the line.
 TEST_F(sessione, ctrl_l_draws_the_whole_screen_again)
