@@ -46,12 +46,10 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     dimensioni_ = dimensioni;
     riga_.emplace(storia_, come_.caratteri);
     vista_.emplace(std::move(richiesta), dimensioni.colonne, come_.caratteri);
-    if (emoji_ == emoji::note) {
-        riga_->conta_le_emoji(emoji_composte_);
-        vista_->conta_le_emoji(emoji_composte_);
-    } else {
-        emoji_ = emoji::da_chiedere; // an answer asked for on the line before is no longer waited for
-    }
+    // An answer about the emoji asked for on the line before still counts:
+    // the terminal put its cursor where that line was drawn.
+    riga_->conta_le_emoji(emoji_composte_);
+    vista_->conta_le_emoji(emoji_composte_);
     larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
     stato_ = stato::in_corso;
@@ -104,8 +102,6 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     fermo_ = false;
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
-    if (emoji_ == emoji::chieste)
-        emoji_ = emoji::da_chiedere; // asked again, once the line is drawn
     if (stato_ == stato::in_corso) {
         // Drawn for the width as it is now: an answer asked for before the
         // stop is no longer waited for, and taken for none if it comes.

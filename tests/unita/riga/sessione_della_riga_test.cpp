@@ -371,6 +371,23 @@ INSTANTIATE_TEST_SUITE_P(
         emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"}),
     testing::PrintToStringParamName());
 
+// The answer comes after a stop, or once the line is entered: the terminal
+// put its cursor where the line was drawn before, and it is taken so; the
+// emoji are not asked about again meanwhile.
+TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_a_stop_or_enter_still_counts)
+{
+    arrivano("a👍🏽");
+    fatto();
+    s.ripreso(ottanta, ora);
+    for (const auto& azione : fatto())
+        EXPECT_NE(azione.fare, cosa::chiedi_la_posizione);
+    arrivano(byte_dei_tasti::invio);
+    inizia();
+    arrivano(risposta_di_kitty);
+    arrivano("👍🏽");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
+}
+
 // An answer awaited after a resize comes first: the emoji are asked about
 // once it has come and the line is drawn, and the answers keep their order.
 TEST_F(sessione, an_emoji_drawn_while_a_resize_is_answered_is_asked_about_after_it)
