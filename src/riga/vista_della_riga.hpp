@@ -52,7 +52,10 @@ public:
     // - tmux rewraps the same way, but a cursor past the text of its row
     //   goes back to the text's end, and at the end of a row that the text
     //   fills to the last column it stays there, with a wrap pending (its
-    //   answer to ESC [6n is then the column after the last).
+    //   answer to ESC [6n is then the column after the last);
+    // - VTE and Alacritty rewrap as GNU screen does, pushing the rows above
+    //   the cursor's up, and kitty as tmux does, but with the cursor inside
+    //   the line it answers the column after the one those give.
     // The prompt and the line are drawn again for the new width from where
     // the prompt now starts. Where the terminal said which column the
     // cursor is at now (from 0), the behaviour that puts it there is the
