@@ -194,14 +194,33 @@ std::string come_si_disegna(std::string_view testo)
     return disegno;
 }
 
-// The cells the text takes, drawn so.
-int colonne_disegnate(std::string_view testo)
+// The cells the text takes, drawn so: each code point's, or, on a
+// terminal found to draw emoji whole (emoji_composte::intere), a skin
+// tone on the emoji before it and U+FE0F making a character of one cell
+// two cells wide.
+int colonne_disegnate(std::string_view testo, emoji_composte emoji = emoji_composte::per_punto)
 {
     const std::string disegno = come_si_disegna(testo);
+    const std::string_view tutto = disegno;
     int cellule = 0;
-    for (std::string_view resto = disegno; !resto.empty();) {
-        cellule += colonne_del_terminale(resto);
-        resto.remove_prefix(punto_a(resto).byte);
+    for (std::size_t i = 0; i < tutto.size();) {
+        const std::size_t fine = grafema_dopo(tutto, i, caratteri);
+        int dell_ultimo = 0; // the cells of the last code point that takes any
+        for (std::size_t j = i; j < fine;) {
+            const punto p = punto_a(tutto.substr(j));
+            int larghe = colonne_del_terminale(tutto.substr(j));
+            if (emoji == emoji_composte::intere && p.valido && j > i) {
+                if (p.codice >= 0x1F3FB && p.codice <= 0x1F3FF)
+                    larghe = 0;
+                else if (p.codice == 0xFE0F && dell_ultimo == 1)
+                    larghe = 1;
+            }
+            if (colonne_del_terminale(tutto.substr(j)) > 0)
+                dell_ultimo = colonne_del_terminale(tutto.substr(j));
+            cellule += larghe;
+            j += p.byte;
+        }
+        i = fine;
     }
     return cellule;
 }
@@ -295,12 +314,15 @@ void verifica_la_riga(const riga_in_modifica& riga)
              "the cursor stands at the start of a user-perceived character", testo);
 }
 
+// The columns are those of the emoji as the terminal was found to draw
+// them (see testo.hpp).
 void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& riga)
 {
+    const emoji_composte emoji = vista.emoji();
     const int spazio = std::max(1, vista.larghezza() - 1 - vista.inizio());
     const int prima_del_cursore = vista.colonna() - vista.inizio();
     verifica(vista.inizio() >= 0 && vista.inizio() < std::max(1, vista.larghezza()), "the line starts on the row");
-    verifica(colonne_disegnate(vista.mostrato()) <= spazio, "what is shown fits the room after the prompt");
+    verifica(colonne_disegnate(vista.mostrato(), emoji) <= spazio, "what is shown fits the room after the prompt");
     verifica(prima_del_cursore >= 0 && prima_del_cursore <= spazio, "the cursor is in the room after the prompt");
     const auto mostrato = riga.da_mostrare();
     const std::string& testo = mostrato.testo;
@@ -309,9 +331,9 @@ void verifica_la_vista(const vista_della_riga& vista, const riga_in_modifica& ri
     verifica(std::string_view(testo).substr(vista.primo(), vista.mostrato().size()) == vista.mostrato(),
              "what is shown is the line from where it is shown", testo);
     verifica(vista.primo() + vista.mostrato().size() >= cursore, "what comes before the cursor is shown", testo);
-    verifica(
-        prima_del_cursore == colonne_disegnate(std::string_view(testo).substr(vista.primo(), cursore - vista.primo())),
-        "the cursor stands after what comes before it", testo);
+    verifica(prima_del_cursore
+                 == colonne_disegnate(std::string_view(testo).substr(vista.primo(), cursore - vista.primo()), emoji),
+             "the cursor stands after what comes before it", testo);
 }
 
 // DECSCUSR: ESC [, a shape's number, a blank and q.
@@ -627,8 +649,10 @@ private:
         modello_.reset();
         dimensioni_.colonne = larghezza;
         fai([&] { sessione_.ridimensionato(dimensioni_, ora_); }, false);
-        if (risposta)
+        if (risposta) {
             letti_ += *risposta;
+            solo_risposte_del_modello_ = false;
+        }
     }
 
     // A read of what was typed (and of the terminal's answers) since the last.
@@ -650,8 +674,10 @@ private:
     {
         soli_tasti_.aggiungi(digitati);
         while (const auto premuto = soli_tasti_.prossimo())
-            if (premuto->quale == comando::nota_la_posizione)
+            if (premuto->quale == comando::nota_la_posizione) {
                 modello_.reset();
+                solo_risposte_del_modello_ = false;
+            }
     }
 
     // A moment long enough for the editor to give up waiting: whatever the
@@ -731,6 +757,10 @@ private:
         const bool disegnata = !sessione_.attende_risposte() && !sull_alternativo_;
         verifica(!sull_alternativo_ || sessione_.riga().in_modo() == modo::elenco,
                  "only a list is shown on the alternate screen");
+        // The model draws each code point as wcwidth() counts it: where it
+        // alone answered, the emoji are counted so.
+        verifica(!solo_risposte_del_modello_ || sessione_.vista().emoji() == emoji_composte::per_punto,
+                 "emoji are counted as the terminal that answered draws them");
         if (disegnata)
             verifica_la_vista(sessione_.vista(), sessione_.riga());
         if (modello_)
@@ -924,6 +954,7 @@ private:
     std::optional<apertura> prima_dell_apertura_; // the line as last drawn, in its own mode
     std::optional<apertura> aperta_;              // as it was when the list or search now open opened
     int ridimensionamenti_ = 0;                   // so far
+    bool solo_risposte_del_modello_ = true;       // no answer typed, nor given by the input
 };
 
 } // namespace

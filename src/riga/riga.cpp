@@ -557,11 +557,11 @@ std::size_t riga_in_modifica::fine_della_parola() const
 // first one that starts there or after it.
 std::size_t riga_in_modifica::alla_colonna_del_cursore(std::string_view altra) const
 {
-    const int colonna = colonne(std::string_view(s_.testo).substr(0, s_.cursore), caratteri_);
+    const int colonna = colonne(std::string_view(s_.testo).substr(0, s_.cursore), caratteri_, emoji_);
     std::size_t i = 0;
     for (int fin_qui = 0; i < altra.size() && fin_qui < colonna;) {
         const std::size_t seguente = grafema_dopo(altra, i, caratteri_);
-        fin_qui += colonne(altra.substr(i, seguente - i), caratteri_);
+        fin_qui += colonne(altra.substr(i, seguente - i), caratteri_, emoji_);
         i = seguente;
     }
     return i;

@@ -83,6 +83,9 @@ public:
     modo in_modo() const { return s_.in_modo; }
     bool sovrascrive() const { return s_.sovrascrivi; }
     codifica caratteri() const { return caratteri_; }
+    // How the terminal draws an emoji with a skin tone or U+FE0F (see
+    // testo.hpp): F1, F2 and F3 copy from the cursor's column so counted.
+    void conta_le_emoji(emoji_composte come) { emoji_ = come; }
 
     // What to draw where the line is (see contenuto_della_riga): always
     // something that fits on one row, scrolled as the line is.
@@ -125,6 +128,7 @@ private:
 
     storia_delle_righe& storia_;
     codifica caratteri_;
+    emoji_composte emoji_ = emoji_composte::per_punto;
     stato_della_riga s_;
     bool dopo_un_taglio_ = false; // the key before this one erased with Ctrl-Y's keys
     // Where the cursor goes when this key's change is undone, where it is

@@ -46,6 +46,10 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     dimensioni_ = dimensioni;
     riga_.emplace(storia_, come_.caratteri);
     vista_.emplace(std::move(richiesta), dimensioni.colonne, come_.caratteri);
+    // An answer about the emoji asked for on the line before still counts:
+    // the terminal put its cursor where that line was drawn.
+    riga_->conta_le_emoji(emoji_composte_);
+    vista_->conta_le_emoji(emoji_composte_);
     larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
     stato_ = stato::in_corso;
@@ -74,6 +78,8 @@ void sessione_della_riga::tempo(istante ora)
     }
     if (forma_ == forma::chiesta && ora >= fine_della_domanda_)
         forma_ = forma::ignota;
+    if (emoji_ == emoji::chieste && ora >= fine_della_domanda_sulle_emoji_)
+        prendi_nota_delle_emoji(std::nullopt);
     premi_i_tasti();
 }
 
@@ -118,6 +124,8 @@ std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() cons
         anche(fine_dell_attesa_);
     if (forma_ == forma::chiesta)
         anche(fine_della_domanda_);
+    if (emoji_ == emoji::chieste)
+        anche(fine_della_domanda_sulle_emoji_);
     return prima;
 }
 
@@ -166,12 +174,15 @@ void sessione_della_riga::premi(const pressione& premuto)
         return;
     }
     if (premuto.quale == comando::nota_la_posizione) {
+        // Asked only while no other answer was awaited: the first to come.
+        if (emoji_ == emoji::chieste) {
+            prendi_nota_delle_emoji(posizione_della_risposta(premuto.testo).colonna);
+            return;
+        }
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
-        scrivi(vista_->dopo_un_ridimensionamento(
-            *riga_, colonne_chieste_, cursore.colonna, cursore.riga, larghezza_minima_));
-        larghezza_minima_ = colonne_chieste_;
+        dopo_il_cambio(cursore.colonna, cursore.riga);
         return;
     }
     switch (riga_->premi(premuto)) {
@@ -207,8 +218,42 @@ void sessione_della_riga::mostra()
         return;
     }
     torna_allo_schermo_principale();
-    if (risposte_attese_ == 0)
+    if (risposte_attese_ == 0) {
         scrivi(vista_->aggiorna(*riga_));
+        chiedi_delle_emoji();
+    }
+}
+
+// Asked once the cursor stands after an emoji that terminals draw two
+// ways, where the two put it at different columns: the text before the
+// cursor written again, so that the terminal's cursor stands where the
+// terminal itself put it, not where the editor moved it to. There it stays
+// if the answer finds the line counted right.
+void sessione_della_riga::chiedi_delle_emoji()
+{
+    if (emoji_ != emoji::da_chiedere)
+        return;
+    const int per_punto = vista_->colonna_se(emoji_composte::per_punto);
+    const int intere = vista_->colonna_se(emoji_composte::intere);
+    if (per_punto == intere)
+        return;
+    emoji_ = emoji::chieste;
+    colonne_delle_emoji_ = {per_punto, intere};
+    fine_della_domanda_sulle_emoji_ = ora_ + attesa_della_risposta;
+    scrivi(vista_->fino_al_cursore());
+    da_fare_.push_back({al_terminale::cosa::chiedi_la_posizione});
+}
+
+// The terminal's answer, or none: where it put the cursor tells how it drew
+// the emoji before it; any other column, or no answer, leaves them counted
+// by code point, as ever. The line is drawn again by what is known.
+void sessione_della_riga::prendi_nota_delle_emoji(std::optional<int> colonna)
+{
+    emoji_ = emoji::note;
+    if (colonna && *colonna == colonne_delle_emoji_.second && *colonna != colonne_delle_emoji_.first)
+        emoji_composte_ = emoji_composte::intere;
+    vista_->conta_le_emoji(emoji_composte_);
+    riga_->conta_le_emoji(emoji_composte_);
 }
 
 // The main screen as it was, the line's row too: the line is drawn there
@@ -254,7 +299,31 @@ void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
 void sessione_della_riga::senza_risposta()
 {
     risposte_attese_ = 0;
-    scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_));
+    dopo_il_cambio({}, {});
+}
+
+// The prompt and the line drawn again for the width asked about, from
+// where the prompt now starts, where the terminal's answer, or the lack of
+// one, tells where that is. Where it cannot tell, the whole screen is
+// drawn again instead, as Ctrl-L does, from its top-left corner, the one
+// place every terminal agrees on. So it is on a terminal like xterm made
+// wider than it was at some moment since the line was drawn: Alacritty,
+// like GNU screen, keeps the cursor on its row as it rewraps the rows to a
+// narrower width, pushing those above it up and out of sight, and never
+// brings them back on a wider one. Those terminals clear their scrollback
+// too (ED 3), so that the screen drawn again leaves no copy there; GNU
+// screen keeps every screen cleared in its own, and is drawn again whole
+// only where there is no telling.
+void sessione_della_riga::dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga)
+{
+    const bool piu_larga = come_.simile_a_xterm && colonne_chieste_ > larghezza_minima_;
+    const bool certo = !colonna || vista_->si_sa_dove_comincia(colonne_chieste_, *colonna, larghezza_minima_);
+    if (piu_larga || !certo) {
+        da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+        scrivi(vista_->riscrivi(*riga_, colonne_chieste_));
+    } else {
+        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, colonna, riga, larghezza_minima_));
+    }
     larghezza_minima_ = colonne_chieste_;
 }
 

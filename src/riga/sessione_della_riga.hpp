@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "riga.hpp"
@@ -24,11 +25,16 @@
 // screen where the terminal is like xterm (vista_dell_elenco.hpp). After a
 // change of width the terminal is asked where the cursor is now (ESC [6n):
 // its answer tells which way the terminal took the change (see
-// vista_della_riga.hpp). Until the last answer asked for comes, for a
+// vista_della_riga.hpp), and where it cannot, or the window got wider, the
+// whole screen is drawn again (ridisegna_lo_schermo). Until the last answer asked for comes, for a
 // moment at most, the line is not drawn. Before the cursor first becomes a
 // block, the terminal is asked for the shape the user has (DECRQSS), so
 // that exactly that shape is put back; where it does not answer in time,
-// the cursor's shape is never changed.
+// the cursor's shape is never changed. The first time the cursor stands
+// after an emoji with a skin tone or U+FE0F, which terminals draw two ways
+// (see testo.hpp), the terminal is asked where the cursor is, and its
+// answer says which way it drew it: the line is placed so from then on.
+// Where it does not say in time, each code point counts as wcwidth() has it.
 
 struct dimensioni_del_terminale {
     int colonne = 80;
@@ -150,11 +156,14 @@ private:
     void torna_allo_schermo_principale();
     void chiedi_se_cambiata(int colonne);
     void senza_risposta();
+    void dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga);
     void scrivi(std::string testo);
     void cursore(bool a_blocco);
     void prendi_nota_della_forma(std::string_view risposta);
     void schermo(bool alternativo);
     void ridisegna_tutto();
+    void chiedi_delle_emoji();
+    void prendi_nota_delle_emoji(std::optional<int> colonna);
 
     impostazioni come_;
     storia_delle_righe storia_;             // the lines entered in this run, kept nowhere else
@@ -174,10 +183,18 @@ private:
     enum class forma { da_chiedere, chiesta, nota, ignota };
     forma forma_ = forma::da_chiedere;
     istante fine_della_domanda_{};
-    std::string forma_dell_utente_;        // DECSCUSR with the shape the terminal answered
-    bool cursore_a_blocco_ = false;        // the cursor is a block
-    bool schermo_alternativo_ = false;     // the alternate screen is shown
-    std::vector<al_terminale> da_fare_;    // what to do at the terminal, not yet asked for
+    std::string forma_dell_utente_; // DECSCUSR with the shape the terminal answered
+    // What is known of how the terminal draws the emoji that it draws two
+    // ways: not yet asked, asked for (until fine_della_domanda_sulle_emoji_,
+    // the cursor then at colonne_delle_emoji_ drawn each way), or known.
+    enum class emoji { da_chiedere, chieste, note };
+    emoji emoji_ = emoji::da_chiedere;
+    istante fine_della_domanda_sulle_emoji_{};
+    std::pair<int, int> colonne_delle_emoji_{};                 // per code point, and as one
+    emoji_composte emoji_composte_ = emoji_composte::per_punto; // as known
+    bool cursore_a_blocco_ = false;                             // the cursor is a block
+    bool schermo_alternativo_ = false;                          // the alternate screen is shown
+    std::vector<al_terminale> da_fare_;                         // what to do at the terminal, not yet asked for
     bool fermo_ = false;                   // stopping for the suspend key: the keys after it wait for ripreso()
     stato stato_ = stato::ingresso_finito; // how the line stands; no line before the first
     std::string entrata_;                  // the line entered

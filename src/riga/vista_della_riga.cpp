@@ -100,7 +100,9 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
 
     const std::string_view testo = contenuto.testo;
     const std::size_t cursore = contenuto.cursore;
-    const auto tra = [&](std::size_t da, std::size_t a) { return colonne(testo.substr(da, a - da), caratteri_); };
+    const auto tra = [&](std::size_t da, std::size_t a) {
+        return colonne(testo.substr(da, a - da), caratteri_, emoji_);
+    };
     const auto dopo = [&](std::size_t i) { return grafema_dopo(testo, i, caratteri_); };
 
     // Where it was scrolled to may be past the end, or inside a character,
@@ -133,6 +135,7 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
         ultimo = dopo(ultimo);
     }
     mostrato_ = testo.substr(primo_, ultimo - primo_);
+    prima_del_cursore_ = cursore - primo_;
     colonna_ = inizio_ + tra(primo_, cursore);
     if (contenuto.la_riga)
         primo_della_riga_ = primo_;
@@ -177,6 +180,19 @@ std::string vista_della_riga::riscrivi(const riga_in_modifica& riga, int colonne
     return disegno.append(inizia()).append(disegna_la_riga());
 }
 
+int vista_della_riga::colonna_se(emoji_composte come) const
+{
+    return inizio_ + colonne(std::string_view(mostrato_).substr(0, prima_del_cursore_), caratteri_, come);
+}
+
+std::string vista_della_riga::fino_al_cursore() const
+{
+    std::string disegno;
+    alla_colonna(disegno, inizio_);
+    aggiungi_come_si_disegna(disegno, std::string_view(mostrato_).substr(0, prima_del_cursore_), caratteri_);
+    return disegno;
+}
+
 // The cursor's cell in the rows that the terminal wraps into one: from
 // where the prompt starts, or from the start of the line's own row.
 long vista_della_riga::cella_del_cursore() const
@@ -187,16 +203,20 @@ long vista_della_riga::cella_del_cursore() const
 // The cells written in those rows, up to the last.
 long vista_della_riga::celle_scritte() const
 {
-    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_);
+    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_, emoji_);
     if (riga_propria_)
         return riga;
     return long{righe_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, riga);
 }
 
-std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
-                                                        std::optional<int> colonna_del_cursore,
-                                                        std::optional<int> riga_del_cursore,
-                                                        std::optional<int> larghezza_minima)
+// Where the prompt now starts, in rows above the cursor's, for each way a
+// terminal takes a change of width: the least of those that put the
+// cursor where the terminal says it is (of all of them where it did not
+// say); and whether that is certain, the ways that fit its answer all
+// agreeing.
+vista_della_riga::dove_comincia vista_della_riga::dove_comincia_ora(int colonne_del_terminale,
+                                                                    std::optional<int> colonna_del_cursore,
+                                                                    std::optional<int> larghezza_minima) const
 {
     const long colonne = std::max(1, colonne_del_terminale);
     const long piu_strette = std::clamp(long{larghezza_minima.value_or(colonne_del_terminale)}, 1L, colonne);
@@ -216,28 +236,46 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
         {sopra_ferme + cella / larghezza_, std::min(long{colonna_}, piu_strette - 1)}, // xterm
     }};
     std::optional<long> su;
+    bool concordi = true;
     for (const auto& modo : modi) {
-        const bool come_risponde = colonna_del_cursore && modo.colonna == *colonna_del_cursore;
-        if (come_risponde)
-            su = std::min(su.value_or(modo.sotto_la_richiesta), modo.sotto_la_richiesta);
+        if (!colonna_del_cursore || modo.colonna != *colonna_del_cursore)
+            continue;
+        concordi = concordi && (!su || *su == modo.sotto_la_richiesta);
+        su = std::min(su.value_or(modo.sotto_la_richiesta), modo.sotto_la_richiesta);
     }
+    const bool certo = su.has_value() && concordi;
     if (!su) {
         const std::size_t quanti = colonna_del_cursore ? modi.size() : 2; // no answer: the two that rewrap
         for (std::size_t i = 0; i < quanti; ++i)
             su = std::min(su.value_or(modi.at(i).sotto_la_richiesta), modi.at(i).sotto_la_richiesta);
     }
+    return {*su, certo};
+}
+
+bool vista_della_riga::si_sa_dove_comincia(int colonne_del_terminale, int colonna_del_cursore,
+                                           std::optional<int> larghezza_minima) const
+{
+    return dove_comincia_ora(colonne_del_terminale, colonna_del_cursore, larghezza_minima).certo;
+}
+
+std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
+                                                        std::optional<int> colonna_del_cursore,
+                                                        std::optional<int> riga_del_cursore,
+                                                        std::optional<int> larghezza_minima)
+{
+    const long su = dove_comincia_ora(colonne_del_terminale, colonna_del_cursore, larghezza_minima).su;
 
     // A prompt moved up to the top row: that row, the prompt's like those
     // below it, made blank by a row put in there, and the prompt drawn
     // again from the next.
-    const bool in_cima = riga_del_cursore && *su > 0 && *riga_del_cursore <= *su;
+    const bool in_cima = riga_del_cursore && su > 0 && *riga_del_cursore <= su;
     std::string disegno;
-    sequenze::su(disegno, in_cima ? *riga_del_cursore : *su);
+    sequenze::su(disegno, in_cima ? *riga_del_cursore : su);
     disegno.push_back('\r');
     if (in_cima)
         disegno.append(sequenze::una_riga_vuota).push_back('\n');
     disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
-    disponi(static_cast<int>(colonne));
+    disponi(std::max(1, colonne_del_terminale));
     scorri(riga.da_mostrare());
     return disegno.append(inizia()).append(disegna_la_riga());
 }

@@ -52,7 +52,10 @@ public:
     // - tmux rewraps the same way, but a cursor past the text of its row
     //   goes back to the text's end, and at the end of a row that the text
     //   fills to the last column it stays there, with a wrap pending (its
-    //   answer to ESC [6n is then the column after the last).
+    //   answer to ESC [6n is then the column after the last);
+    // - VTE and Alacritty rewrap as GNU screen does, pushing the rows above
+    //   the cursor's up, and kitty as tmux does, but with the cursor inside
+    //   the line it answers the column after the one those give.
     // The prompt and the line are drawn again for the new width from where
     // the prompt now starts. Where the terminal said which column the
     // cursor is at now (from 0), the behaviour that puts it there is the
@@ -72,6 +75,30 @@ public:
                                           std::optional<int> colonna_del_cursore = {},
                                           std::optional<int> riga_del_cursore = {},
                                           std::optional<int> larghezza_minima = {});
+    // Whether the terminal's answer tells for certain where the prompt now
+    // starts: the ways of taking the change that put the cursor at that
+    // column all put the prompt's start on the same row. They do not where
+    // the cursor is in the last column after a terminal that rewraps
+    // (tmux and kitty with the cursor inside the line), which is also where
+    // xterm cuts it back to; and none does for kitty, which rewraps its own
+    // way (at 49 columns it answered the column after the one the others
+    // give). There, guessing would leave a copy of the prompt behind or write
+    // over a row above it, and the screen is drawn again whole instead.
+    bool si_sa_dove_comincia(int colonne_del_terminale, int colonna_del_cursore,
+                             std::optional<int> larghezza_minima = {}) const;
+
+    // How the terminal draws an emoji with a skin tone or U+FE0F, once it
+    // is known (see testo.hpp); until then, each code point as wcwidth()
+    // counts it. The next drawing places the cursor by it.
+    void conta_le_emoji(emoji_composte come) { emoji_ = come; }
+    emoji_composte emoji() const { return emoji_; }
+    // The cursor's column as last drawn, were the terminal to draw those
+    // emoji this way.
+    int colonna_se(emoji_composte come) const;
+    // What the row shows before the cursor, written again over itself from
+    // the line's start: it leaves the cursor where the terminal itself puts
+    // it after that text, for the terminal to say where that is.
+    std::string fino_al_cursore() const;
 
     // As last drawn: the part of what the line shows and where it starts
     // in it, the column it starts at, the cursor's column, and the
@@ -84,6 +111,12 @@ public:
     bool riga_propria() const { return riga_propria_; }
 
 private:
+    struct dove_comincia {
+        long su;    // rows above the cursor's
+        bool certo; // the ways that fit the answer agree
+    };
+    dove_comincia dove_comincia_ora(int colonne_del_terminale, std::optional<int> colonna_del_cursore,
+                                    std::optional<int> larghezza_minima) const;
     void disponi(int colonne_del_terminale);
     void scorri(const contenuto_della_riga& contenuto);
     std::string disegna_la_riga();
@@ -93,14 +126,16 @@ private:
 
     std::string richiesta_;
     codifica caratteri_;
+    emoji_composte emoji_ = emoji_composte::per_punto;
     int larghezza_ = 0;
-    int righe_della_richiesta_ = 0;    // rows the prompt fills above the one it ends on
-    int scritte_nell_ultima_ = 0;      // the columns up to the prompt's last written cell, on its last row
-    int inizio_ = 0;                   // the column where the line starts
-    bool riga_propria_ = false;        // the line starts on the row below the prompt
-    std::size_t primo_ = 0;            // the first byte of what is shown
-    std::size_t primo_della_riga_ = 0; // the same, when the line itself was last shown
-    bool mostrava_la_riga_ = true;     // what is shown is the line itself
-    int colonna_ = 0;                  // the cursor's column
-    std::string mostrato_;             // what the line's row shows after inizio_
+    int righe_della_richiesta_ = 0;     // rows the prompt fills above the one it ends on
+    int scritte_nell_ultima_ = 0;       // the columns up to the prompt's last written cell, on its last row
+    int inizio_ = 0;                    // the column where the line starts
+    bool riga_propria_ = false;         // the line starts on the row below the prompt
+    std::size_t primo_ = 0;             // the first byte of what is shown
+    std::size_t primo_della_riga_ = 0;  // the same, when the line itself was last shown
+    bool mostrava_la_riga_ = true;      // what is shown is the line itself
+    int colonna_ = 0;                   // the cursor's column
+    std::string mostrato_;              // what the line's row shows after inizio_
+    std::size_t prima_del_cursore_ = 0; // its bytes before the cursor
 };

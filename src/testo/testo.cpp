@@ -239,20 +239,48 @@ bool di_parola(std::string_view grafema, codifica c)
     return punto_a(grafema, 0).p->di_parola;
 }
 
-int colonne(std::string_view testo, codifica c)
+namespace {
+
+constexpr char32_t selettore_di_emoji = 0xFE0F;
+
+bool tono_della_pelle(char32_t codice)
+{
+    return codice >= 0x1F3FB && codice <= 0x1F3FF;
+}
+
+// The columns of one user-perceived character.
+int colonne_del_grafema(std::string_view grafema, emoji_composte e)
+{
+    int usate = senza_base(grafema) ? 1 : 0;
+    int dell_ultimo = 0; // the columns of the last code point that takes any
+    for (std::size_t j = 0; j < grafema.size();) {
+        const carattere c = primo_carattere(grafema.substr(j));
+        const punto p = punto_a(grafema, j);
+        int larghe = p.p->colonne;
+        if (e == emoji_composte::intere && c.valido && j > 0) {
+            if (tono_della_pelle(c.codice))
+                larghe = 0; // on the emoji before it
+            else if (c.codice == selettore_di_emoji && dell_ultimo == 1)
+                larghe = 1; // the character before it drawn two columns wide
+        }
+        usate += larghe;
+        if (p.p->colonne > 0)
+            dell_ultimo = p.p->colonne;
+        j = p.fine;
+    }
+    return usate;
+}
+
+} // namespace
+
+int colonne(std::string_view testo, codifica c, emoji_composte e)
 {
     if (c == codifica::un_byte)
         return static_cast<int>(testo.size());
     int usate = 0;
     for (std::size_t i = 0; i < testo.size();) {
         const std::size_t fine = grafema_dopo(testo, i);
-        const std::string_view grafema = testo.substr(i, fine - i);
-        usate += senza_base(grafema) ? 1 : 0;
-        for (std::size_t j = 0; j < grafema.size();) {
-            const punto p = punto_a(grafema, j);
-            usate += p.p->colonne;
-            j = p.fine;
-        }
+        usate += colonne_del_grafema(testo.substr(i, fine - i), e);
         i = fine;
     }
     return usate;

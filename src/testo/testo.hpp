@@ -75,11 +75,20 @@ bool senza_base(std::string_view grafema, codifica c = codifica::utf8);
 // up is a letter.
 bool di_parola(std::string_view grafema, codifica c = codifica::utf8);
 
+// How a terminal draws an emoji with a skin tone (U+1F3FB to U+1F3FF) or
+// the variation selector that asks for its emoji form (U+FE0F): each code
+// point as wcwidth() counts it, as xterm, VTE, urxvt, st, Alacritty and
+// mlterm do (👍🏽 four columns, ❤️ one); or the two as one emoji, two
+// columns wide, as kitty and Konsole do (👍🏽 and ❤️ two each). Emoji joined
+// by U+200D, flags and the rest are counted the same either way: kitty too
+// draws a family of three joined emoji six columns wide, a flag two.
+enum class emoji_composte { per_punto, intere };
+
 // How many columns the text takes as the line editor draws it: each
 // character's code points as the terminal counts them, and one for the
 // blank under a character without a base; a byte that is not UTF-8 takes
 // one, as terminals show it.
-int colonne(std::string_view testo, codifica c = codifica::utf8);
+int colonne(std::string_view testo, codifica c = codifica::utf8, emoji_composte e = emoji_composte::per_punto);
 
 // Appends the text as the line editor draws it: a blank before each
 // character without a base, so that it is drawn on a cell of its own.

@@ -137,6 +137,15 @@ public:
             tmux_->premi({"Enter"});
     }
 
+    // A key by its X name, which tmux knows too (Left, End).
+    void premi(const std::string& tasto) const
+    {
+        if (xterm_)
+            xterm_->premi(tasto);
+        else
+            tmux_->premi({tasto});
+    }
+
     void ridimensiona(int colonne) const
     {
         if (xterm_)
@@ -224,6 +233,10 @@ std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
 struct ridimensionamenti : tabella::riga {
     std::string risposta;
     std::vector<int> larghezze;
+    // The cursor taken this many characters left, and the last of them typed
+    // again there, so that the screen shows the keys were taken; End after
+    // each resize.
+    int a_sinistra = 0;
 };
 
 struct terminale_di_prova : tabella::riga {
@@ -247,13 +260,24 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
     finestra.batti("2");
     finestra.invio();
     finestra.attendi(in_una_riga(testi::richiesta_nome));
-    finestra.batti(caso.risposta);
-    finestra.attendi(righe_del_nome(caso.risposta, 80).front());
+    if (caso.a_sinistra == 0) {
+        finestra.batti(caso.risposta);
+        finestra.attendi(righe_del_nome(caso.risposta, 80).front());
+    } else {
+        const std::size_t dove = caso.risposta.size() - caso.a_sinistra - 1;
+        finestra.batti(caso.risposta.substr(0, dove) + caso.risposta.substr(dove + 1));
+        for (int i = 0; i < caso.a_sinistra; ++i)
+            finestra.premi("Left");
+        finestra.batti(caso.risposta.substr(dove, 1));
+        finestra.attendi(caso.risposta.substr(dove - 20));
+    }
     auto prima = finestra.storia_e_schermo();
 
     // Each step drawn before the next, as it is on a slow drag.
     for (const int colonne : caso.larghezze) {
         finestra.ridimensiona(colonne);
+        if (caso.a_sinistra > 0)
+            finestra.premi("End");
         const auto attese = righe_del_nome(caso.risposta, colonne);
         finestra.attendi_che(
             [&](const auto& schermo) { return dalla_richiesta(schermo) == attese; },
@@ -315,6 +339,27 @@ const std::vector<ridimensionamenti> casi = {
     {{"line_on_a_row_of_its_own_and_back"}, lunga, {20, 80}},
     {{"dragged_narrower_and_wider"}, lunga, stretta_e_poi_larga()},
 };
+
+// 101 characters, the cursor five from the end: at 80 columns the row shows
+// the last 64 of them, the cursor at column 74. Rewrapped to 25 columns the
+// cursor is in the last column of the third row, as xterm would leave it
+// on the prompt's row: the answer cannot tell the two apart.
+const std::string lunghissima = std::string("a123456789b123456789c123456789d123456789e123456789f123456789")
+                                + "g123456789h123456789i123456789j123456789Z";
+
+const std::vector<ridimensionamenti> casi_col_cursore_dentro = {
+    {{"cursor_inside_the_line_at_the_new_last_column"}, lunghissima, {25, 80}, 5},
+};
+
+// GNU screen keeps in its scrollback the screen drawn again whole where
+// the answer cannot tell, so it has no row here.
+const std::vector<terminale_di_prova> terminali_che_ripuliscono = {
+    {{"tmux"}, terminale::tmux}, {{"xterm"}, terminale::xterm}};
+
+INSTANTIATE_TEST_SUITE_P(inside_the_line, resized_while_typing,
+                         testing::Combine(testing::ValuesIn(terminali_che_ripuliscono),
+                                          testing::ValuesIn(casi_col_cursore_dentro)),
+                         tabella::nomi_della_coppia);
 
 INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,
                          testing::Combine(testing::ValuesIn(terminali), testing::ValuesIn(casi)),

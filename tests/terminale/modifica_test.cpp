@@ -231,11 +231,59 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
 
+// An emoji with a skin tone: kitty and Konsole draw it two columns wide,
+// xterm and most others as its two code points, four. The first time the
+// cursor stands after one, the editor asks where the cursor is, and the
+// terminal played here answers as one of them would; from then on the
+// cursor is placed as that terminal drew the emoji, the next key's too.
+struct terminale_con_le_emoji : tabella::riga {
+    std::string risposta; // to ESC [6n: the cursor's row and column, from 1
+    std::string dopo;     // the line drawn again, or nothing
+    int colonna_dopo_b;   // the cursor's column after "b" typed then, from 0
+};
+
+class draws_an_emoji : public by_hand, public testing::WithParamInterface<terminale_con_le_emoji> {};
+
+TEST_P(draws_an_emoji, and_the_cursor_is_placed_as_it_drew_it)
+{
+    const auto& caso = GetParam();
+    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+    t.premi("2" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    t.premi("a👍🏽");
+    t.leggi_fino_a("\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽\x1b[6n");
+    t.premi(caso.risposta);
+    if (!caso.dopo.empty())
+        t.leggi_fino_a(caso.dopo);
+    t.premi("b");
+    t.leggi_fino_a("\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[" + std::to_string(caso.colonna_dopo_b) + "C");
+    t.premi(" Rossi idraulico" + invio);
+    attendi_i_tasti_dopo(richiesta_del_nome(2));
+    t.premi("Anna👍🏽");
+    t.premi(invio);
+    attendi_i_tasti_dopo(con_cr_lf(testi::richiesta_cognome));
+    t.premi(ctrl_d);
+    EXPECT_EQ(fino_alla_fine(t), 1);
+    EXPECT_EQ(t.mostrato().find("\x1b[6n", t.mostrato().find("Anna")), std::string::npos) << "asked once";
+    EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
+}
+
+INSTANTIATE_TEST_SUITE_P(terminals, draws_an_emoji,
+                         testing::Values(terminale_con_le_emoji{{"as_kitty_two_columns"},
+                                                                "\x1b[5;19R",
+                                                                "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C",
+                                                                19},
+                                         terminale_con_le_emoji{{"as_xterm_four_columns"}, "\x1b[5;21R", "", 21},
+                                         terminale_con_le_emoji{{"that_does_not_say"}, "", "", 21}),
+                         testing::PrintToStringParamName());
+
 // After a resize the editor asks the terminal where the cursor is now, and
 // draws the prompt and the line again from where the prompt now starts: a
 // row up for a terminal that rewrapped the 32 columns before the cursor to
 // 20, none for one that kept each row and put the cursor in the last
 // column; a terminal that does not answer is taken to rewrap, as most do.
+// Wider again, the whole screen is drawn again from its top, whatever the
+// answer: a terminal like xterm may have pushed the rows above out of sight.
 struct terminale_ridimensionato : tabella::riga {
     std::string risposta; // to ESC [6n: the cursor's row and column, from 1
     std::string su;       // to where the prompt now starts
@@ -253,7 +301,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of
-    // its own; wider again: it goes back beside the prompt, a row up.
+    // its own; wider again: it goes back beside the prompt.
     t.ridimensiona(24, 20);
     t.leggi_fino_a("\x1b[6n");
     t.premi(caso.risposta);
@@ -263,7 +311,11 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
     t.leggi_fino_a("\x1b[6n");
     if (!caso.risposta.empty())
         t.premi("\x1b[24;18R");
-    t.leggi_fino_a("\x1b[6n\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
+    // Wider: the whole screen drawn again, from its top.
+    t.leggi_fino_a("\x1b[6n\x1b[H\x1b[2J\x1b[3J"
+                   + con_cr_lf(std::string(testi::intestazione) + std::string(testi::caricamento)
+                               + std::string(testi::da_caricare) + "1\n")
+                   + "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
     t.premi("lico" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi(risposta_di_anna);

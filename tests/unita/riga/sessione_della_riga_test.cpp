@@ -275,16 +275,161 @@ TEST_F(sessione, a_resize_that_keeps_the_width_asks_nothing)
 }
 
 // xterm keeps its rows and cuts the cursor back to the last column of the
-// narrowest width it was dragged through: that answer is xterm's, whatever
-// else it could be taken for, and no row above the prompt is gone up to.
+// narrowest width it was dragged through, where GNU screen would have
+// rewrapped it: no row above the prompt is gone up to, the whole screen is
+// drawn again from its top.
 TEST_F(sessione, a_drag_through_a_narrower_width_goes_up_to_no_row_above_the_prompt)
 {
     arrivano("abcdefghij");
     fatto();
     s.ridimensionato({5, 24}, ora);
     s.ridimensionato({21, 24}, ora);
+    fatto();
     arrivano("\x1b[3;5R\x1b[3;5R");
-    EXPECT_TRUE(scritto().starts_with("\r\x1b[999M\tnome : "));
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
+                                                  {cosa::scrivi, "\r\x1b[J\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C"}}));
+}
+
+// After "abcdefghij" at 80 columns (the cursor at column 25), the window
+// resized, once or more, and the terminal answering where the cursor went,
+// or not at all: the prompt drawn again from where it now starts, or,
+// where that is not known, the whole screen drawn again from its top.
+struct dopo_i_cambi : tabella::riga {
+    bool simile_a_xterm;
+    std::vector<int> larghezze;
+    std::vector<std::string> risposte; // none: the wait is given up
+    bool tutto;                        // the whole screen drawn again
+};
+
+class after_resizes : public testing::TestWithParam<dopo_i_cambi> {};
+
+TEST_P(after_resizes, draw_the_prompt_again_where_it_is_known_and_the_whole_screen_elsewhere)
+{
+    const auto& caso = GetParam();
+    auto ora = sessione_della_riga::istante{};
+    sessione_della_riga s({.simile_a_xterm = caso.simile_a_xterm});
+    s.nuova_riga("\tnome : ", ottanta, false, ora);
+    s.arrivati("abcdefghij", ora);
+    s.da_fare();
+    for (const int colonne : caso.larghezze)
+        s.ridimensionato({colonne, 24}, ora);
+    s.da_fare(); // the questions
+    for (const auto& risposta : caso.risposte)
+        s.arrivati(risposta, ora);
+    if (caso.risposte.empty())
+        s.tempo(ora + sessione_della_riga::attesa_della_risposta);
+    const auto azioni = s.da_fare();
+    ASSERT_FALSE(azioni.empty());
+    EXPECT_EQ(azioni.front().fare == cosa::ridisegna_lo_schermo, caso.tutto) << testing::PrintToString(azioni);
+    EXPECT_EQ(azioni.back().fare, cosa::scrivi);
+    EXPECT_TRUE(azioni.back().testo.find("\tnome : ") != std::string::npos) << testing::PrintToString(azioni);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    widths, after_resizes,
+    testing::Values(
+        // Rewrapped to two rows: the answer tells.
+        dopo_i_cambi{{"narrower_rewrapped"}, true, {20}, {"\x1b[3;6R"}, false},
+        dopo_i_cambi{{"narrower_as_xterm_cuts_it"}, true, {20}, {"\x1b[3;20R"}, false},
+        // At 13 columns GNU screen and tmux rewrap the cursor to the last
+        // column of the row below the prompt's, xterm cuts it back there.
+        dopo_i_cambi{{"narrower_in_the_last_column"}, true, {13}, {"\x1b[3;13R"}, true},
+        dopo_i_cambi{{"narrower_in_the_last_column_unlike_xterm"}, false, {13}, {"\x1b[3;13R"}, true},
+        dopo_i_cambi{{"narrower_at_a_column_no_way_gives"}, true, {20}, {"\x1b[3;12R"}, true},
+        dopo_i_cambi{{"narrower_with_no_answer"}, true, {20}, {}, false},
+        // Wider: a terminal like xterm may have pushed rows above out of sight.
+        dopo_i_cambi{{"wider"}, true, {100}, {"\x1b[3;26R"}, true},
+        dopo_i_cambi{{"wider_with_no_answer"}, true, {100}, {}, true},
+        dopo_i_cambi{{"narrowed_and_widened_before_any_answer"}, true, {20, 80}, {"\x1b[3;26R", "\x1b[3;26R"}, true},
+        // GNU screen keeps a screen cleared in its scrollback.
+        dopo_i_cambi{{"wider_unlike_xterm"}, false, {100}, {"\x1b[3;26R"}, false}),
+    testing::PrintToStringParamName());
+
+// The first time the cursor stands after an emoji that terminals draw two
+// ways, the terminal is asked where the cursor is; its answer places the
+// cursor from then on, on the next lines too, and nothing is asked again.
+struct emoji_disegnate : tabella::riga {
+    std::string risposta; // none: the wait is given up
+    std::string ridisegno;
+    std::string dopo_b; // the next key drawn
+};
+
+// kitty's answer after "a👍🏽": the cursor three columns after the line's start.
+const std::string risposta_di_kitty = "\x1b[5;19R";
+
+class an_emoji_drawn : public sessione, public testing::WithParamInterface<emoji_disegnate> {};
+
+TEST_P(an_emoji_drawn, is_counted_as_the_terminal_drew_it)
+{
+    const auto& caso = GetParam();
+    arrivano("a");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka\r\x1b[16C"}}))
+        << "nothing asked before such an emoji";
+    arrivano("👍🏽");
+    EXPECT_EQ(
+        fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽"},
+                                            {cosa::chiedi_la_posizione}}));
+    if (caso.risposta.empty())
+        s.tempo(*s.scadenza());
+    else
+        arrivano(caso.risposta);
+    EXPECT_EQ(scritto(), caso.ridisegno);
+    arrivano("b");
+    EXPECT_EQ(scritto(), caso.dopo_b);
+    arrivano(byte_dei_tasti::invio);
+    inizia();
+    arrivano("❤️");
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 1U) << "asked once";
+    EXPECT_EQ(azioni[0].testo,
+              "\r\x1b[15C\x1b[K❤️\r\x1b[" + std::to_string(caso.risposta == risposta_di_kitty ? 17 : 16) + "C");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    terminals, an_emoji_drawn,
+    testing::Values(
+        emoji_disegnate{{"as_kitty_two_columns"},
+                        risposta_di_kitty,
+                        "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C",
+                        "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[19C"},
+        emoji_disegnate{{"as_xterm_four_columns"}, "\x1b[5;21R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
+        emoji_disegnate{{"at_a_column_of_neither"}, "\x1b[5;22R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
+        emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"}),
+    testing::PrintToStringParamName());
+
+// The answer comes after a stop, or once the line is entered: the terminal
+// put its cursor where the line was drawn before, and it is taken so; the
+// emoji are not asked about again meanwhile.
+TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_a_stop_or_enter_still_counts)
+{
+    arrivano("a👍🏽");
+    fatto();
+    s.ripreso(ottanta, ora);
+    for (const auto& azione : fatto())
+        EXPECT_NE(azione.fare, cosa::chiedi_la_posizione);
+    arrivano(byte_dei_tasti::invio);
+    inizia();
+    arrivano(risposta_di_kitty);
+    arrivano("👍🏽");
+    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
+}
+
+// An answer awaited after a resize comes first: the emoji are asked about
+// once it has come and the line is drawn, and the answers keep their order.
+TEST_F(sessione, an_emoji_drawn_while_a_resize_is_answered_is_asked_about_after_it)
+{
+    arrivano("a");
+    fatto();
+    s.ridimensionato({70, 24}, ora);
+    arrivano("👍🏽");
+    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    arrivano("\x1b[5;17R");
+    const auto azioni = fatto();
+    ASSERT_EQ(azioni.size(), 2U);
+    EXPECT_EQ(azioni[0].testo, "\r\x1b[999M\tnome : \r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽");
+    EXPECT_EQ(azioni[1], al_terminale{cosa::chiedi_la_posizione});
+    arrivano(risposta_di_kitty);
+    EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C");
 }
 
 // Ctrl-L: the screen cleared and what the program wrote above drawn again

@@ -224,6 +224,52 @@ INSTANTIATE_TEST_SUITE_P(terminals, after_a_resize,
                              ridimensionamento{{"xterm_dragged_through_a_narrower_width"}, 21, 4, "\r", 2, 5}),
                          testing::PrintToStringParamName());
 
+// What real terminals answered where the cursor went after a narrowing,
+// and whether the answer tells where the prompt now starts. Two answers of
+// a hundred characters after "\tcognome : " at 90 columns with the cursor
+// five from the end (at cell 83 of the rows that wrap into one): at 28
+// columns tmux, VTE and kitty rewrap it to the last column of the third
+// row, where xterm would cut it back to on the prompt's own; kitty at 49
+// answered a column that no way of taking the change gives.
+struct risposta_vera : tabella::riga {
+    std::string richiesta;
+    std::string testo;
+    int a_sinistra;
+    int colonne;
+    int risposta; // the column answered, from 0
+    bool certo;
+};
+
+class a_real_terminals_answer : public testing::TestWithParam<risposta_vera> {};
+
+TEST_P(a_real_terminals_answer, tells_where_the_prompt_starts_or_not)
+{
+    const auto& caso = GetParam();
+    storia_delle_righe storia;
+    riga_in_modifica riga(storia);
+    vista_della_riga vista(caso.richiesta, caso.richiesta == "\tnome : " ? 80 : 90);
+    batti(riga, caso.testo);
+    vista.aggiorna(riga); // scrolled to the end, then left as the cursor goes back
+    for (int i = 0; i < caso.a_sinistra; ++i)
+        batti(riga, sinistra);
+    vista.aggiorna(riga);
+    EXPECT_EQ(vista.si_sa_dove_comincia(caso.colonne, caso.risposta), caso.certo);
+}
+
+const std::string cento = "a123456789b123456789c123456789d123456789e123456789f123456789g123456789h123456789"
+                          "i123456789j123456789";
+
+INSTANTIATE_TEST_SUITE_P(
+    terminals, a_real_terminals_answer,
+    testing::Values(risposta_vera{{"tmux_vte_and_kitty_in_the_last_column"}, "\tcognome : ", cento, 5, 28, 27, false},
+                    risposta_vera{{"kitty_a_column_past_the_others"}, "\tcognome : ", cento, 5, 49, 35, false},
+                    risposta_vera{{"tmux_rewrapped"}, "\tcognome : ", cento, 5, 49, 34, true},
+                    risposta_vera{{"vte_rewrapped"}, "\tcognome : ", cento, 5, 26, 5, true},
+                    risposta_vera{{"xterm_cut_back"}, "\tcognome : ", cento, 5, 49, 48, true},
+                    risposta_vera{
+                        {"alacritty_rewrapped"}, "\tnome : ", "Mario Rossi ingegnere idraulico 1234", 0, 30, 21, true}),
+    testing::PrintToStringParamName());
+
 // Narrower, the line gets a row of its own; once the width allows, it goes
 // back beside its prompt, whatever the terminal.
 TEST(after_resizes, the_line_goes_back_beside_its_prompt)

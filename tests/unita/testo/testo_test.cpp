@@ -188,6 +188,7 @@ TEST(user_perceived_characters, are_cut_as_unicode_cuts_them_forwards_backwards_
 struct caso_grafemi : tabella::riga {
     std::vector<std::string_view> grafemi;
     int colonne;
+    int colonne_intere; // where the terminal draws an emoji with its skin tone or U+FE0F as one
 };
 
 class characters_of_several_code_points : public testing::TestWithParam<caso_grafemi> {};
@@ -200,22 +201,27 @@ TEST_P(characters_of_several_code_points, are_one_character_of_their_columns)
     EXPECT_EQ(grafemi(testo), GetParam().grafemi);
     EXPECT_EQ(grafemi_all_indietro(testo), GetParam().grafemi);
     EXPECT_EQ(colonne(testo), GetParam().colonne);
+    EXPECT_EQ(colonne(testo, codifica::utf8, emoji_composte::intere), GetParam().colonne_intere);
 }
 
 // The columns are the terminal's, one code point at a time: a skin tone
-// takes two more, a flag is two letters of one column each.
+// takes two more, a flag is two letters of one column each. Drawn as kitty
+// draws them, a skin tone takes none of its own and U+FE0F makes the
+// character before it two columns wide; the rest are the same.
 INSTANTIATE_TEST_SUITE_P(
     examples, characters_of_several_code_points,
-    testing::Values(caso_grafemi{{"letter_and_accents"}, {"a", "e\u0301\u0323", "b"}, 3},
-                    caso_grafemi{{"emoji_with_a_skin_tone"}, {"a", "👍🏽", "b"}, 6},
-                    caso_grafemi{{"flags"}, {"🇮🇹", "🇫🇷", "🇮"}, 5},
-                    caso_grafemi{{"family_joined_by_zwj"}, {"👨\u200d👩\u200d👧", "x"}, 7},
-                    caso_grafemi{{"zwj_after_a_letter_joins_nothing_after_it"}, {"a\u200d", "👩"}, 3},
-                    caso_grafemi{{"hangul_syllable_typed_as_jamo"}, {"\u1112\u1161\u11ab", "\uac00"}, 4},
-                    caso_grafemi{{"emoji_as_text_then_as_emoji"}, {"\u2764", "\u2764\ufe0f"}, 2},
-                    caso_grafemi{{"mark_with_nothing_before_it_takes_a_blank"}, {"\u0301", "a"}, 2},
-                    caso_grafemi{{"lone_zwj"}, {"\u200d"}, 1}, caso_grafemi{{"wide_and_narrow"}, {"日", "本", "x"}, 5},
-                    caso_grafemi{{"bytes_that_are_not_utf8_stand_alone"}, {"\xff", "\x80", "a"}, 3}),
+    testing::Values(caso_grafemi{{"letter_and_accents"}, {"a", "e\u0301\u0323", "b"}, 3, 3},
+                    caso_grafemi{{"emoji_with_a_skin_tone"}, {"a", "👍🏽", "b"}, 6, 4},
+                    caso_grafemi{{"flags"}, {"🇮🇹", "🇫🇷", "🇮"}, 5, 5},
+                    caso_grafemi{{"family_joined_by_zwj"}, {"👨\u200d👩\u200d👧", "x"}, 7, 7},
+                    caso_grafemi{{"zwj_after_a_letter_joins_nothing_after_it"}, {"a\u200d", "👩"}, 3, 3},
+                    caso_grafemi{{"hangul_syllable_typed_as_jamo"}, {"\u1112\u1161\u11ab", "\uac00"}, 4, 4},
+                    caso_grafemi{{"emoji_as_text_then_as_emoji"}, {"\u2764", "\u2764\ufe0f"}, 2, 3},
+                    caso_grafemi{{"keycap"}, {"1\ufe0f\u20e3", "x"}, 2, 3},
+                    caso_grafemi{{"mark_with_nothing_before_it_takes_a_blank"}, {"\u0301", "a"}, 2, 2},
+                    caso_grafemi{{"lone_zwj"}, {"\u200d"}, 1, 1},
+                    caso_grafemi{{"wide_and_narrow"}, {"日", "本", "x"}, 5, 5},
+                    caso_grafemi{{"bytes_that_are_not_utf8_stand_alone"}, {"\xff", "\x80", "a"}, 3, 3}),
     testing::PrintToStringParamName());
 
 // What words are made of, as readline takes them: letters of any script,
