@@ -57,6 +57,7 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     const std::string testo_prima = s_.testo;
     const std::size_t cursore_prima = s_.cursore;
     const bool battendo_prima = s_.battendo;
+    const modo modo_prima = s_.in_modo;
     s_.battendo = false;
     dopo_un_taglio_ = std::exchange(s_.tagliando, false);
     cursore_dell_annullamento_.reset();
@@ -78,8 +79,13 @@ riga_in_modifica::esito riga_in_modifica::premi(const pressione& p)
     // Each change can be undone; characters typed one after the other, as
     // one change. Undone, an erasure leaves the cursor after the text it
     // gives back, and anything else where the cursor was, as readline does.
+    // An erasure that first took a search's or a list's line to edit was
+    // made on that line, not on the one given back: the cursor goes where
+    // it was on this one.
     if (s_.testo != testo_prima && p.quale != comando::annulla && !(s_.battendo && battendo_prima)) {
-        s_.annullabili.emplace_back(testo_prima, cursore_dell_annullamento_.value_or(cursore_prima));
+        const bool sulla_stessa = modo_prima == modo::modifica && cursore_dell_annullamento_
+                                  && *cursore_dell_annullamento_ <= testo_prima.size();
+        s_.annullabili.emplace_back(testo_prima, sulla_stessa ? *cursore_dell_annullamento_ : cursore_prima);
         if (s_.annullabili.size() > modifiche_annullabili)
             s_.annullabili.erase(s_.annullabili.begin());
     }

@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
              "ab",
              2},
         caso{{"ctrl_y_with_nothing_erased"}, {"ab" + ctrl_y}, "ab", 2},
+        // The erasure took the line found to edit: undone, the line before
+        // the search comes back, with the cursor where it was on it.
+        caso{{"undoing_an_erasure_that_took_a_search_to_edit"},
+             {"x" + ctrl_r + "R" + ctrl_d + ctrl_trattino_basso + "y"},
+             "xy",
+             2,
+             {"MoRa"}},
         caso{{"ctrl_t_swaps_the_characters_at_the_cursor"}, {"acbd" + sinistra + sinistra + ctrl_t}, "abcd", 3},
         caso{{"ctrl_t_at_the_end_swaps_the_last_two"}, {"abdc" + ctrl_t}, "abcd", 4},
         caso{{"ctrl_t_swaps_whole_characters"}, {"a👍🏽" + ctrl_t}, "👍🏽a", 9},
