@@ -131,7 +131,7 @@ void segna_guasto(std::istream& in);
 
 template <typename destinazione> std::istream& leggi_parola(std::istream& in, destinazione& dove)
 {
-    std::ios::iostate stato = std::ios::goodbit;
+    std::ios::iostate da_segnare = std::ios::goodbit;
     bool iniziata = false; // a byte of the word: from then on, white space ends it
     if (in.good()) {
         try {
@@ -141,7 +141,7 @@ template <typename destinazione> std::istream& leggi_parola(std::istream& in, de
             while (fatto == lettura::passo::continua)
                 fatto = lettura::un_passo(*in.rdbuf(), dove, iniziata);
             if (fatto == lettura::passo::fine_dell_ingresso)
-                stato |= std::ios::eofbit;
+                da_segnare |= std::ios::eofbit;
         } catch (...) {
             lettura::segna_guasto(in);
             if ((in.exceptions() & std::ios::badbit) != 0)
@@ -149,8 +149,8 @@ template <typename destinazione> std::istream& leggi_parola(std::istream& in, de
         }
     }
     if (!iniziata)
-        stato |= std::ios::failbit;
-    if (stato != std::ios::goodbit)
-        in.setstate(stato);
+        da_segnare |= std::ios::failbit;
+    if (da_segnare != std::ios::goodbit)
+        in.setstate(da_segnare);
     return in;
 }

@@ -34,10 +34,10 @@ std::string normalizzato(std::string_view nome)
 // ("it_IT.ISO-8859-1@euro"), if it writes one.
 std::string_view insieme_del_nome(std::string_view nome)
 {
-    const auto punto = nome.find('.');
-    if (punto == std::string_view::npos)
+    const auto dove_il_punto = nome.find('.');
+    if (dove_il_punto == std::string_view::npos)
         return {};
-    const auto dopo = nome.substr(punto + 1);
+    const auto dopo = nome.substr(dove_il_punto + 1);
     return dopo.substr(0, dopo.find('@'));
 }
 

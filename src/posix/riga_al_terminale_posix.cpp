@@ -32,24 +32,24 @@ std::optional<sessione_della_riga> sessione;
 
 using orologio = std::chrono::steady_clock;
 
-void esegui(const std::vector<al_terminale>& da_fare)
+void esegui(const std::vector<azione_sul_terminale>& da_fare)
 {
     // Ctrl-C from now on leaves the line as typed, and the cursor below it:
     // said before the line is drawn so, lest Ctrl-C come in between.
     al_congedo(sessione->congedo());
     for (const auto& cosa : da_fare) {
         switch (cosa.fare) {
-        case al_terminale::cosa::scrivi: scrivi_sul_terminale(cosa.testo); break;
-        case al_terminale::cosa::chiedi_la_posizione: scrivi_sul_terminale(sequenze::dove_e_il_cursore); break;
-        case al_terminale::cosa::chiedi_la_forma_del_cursore:
+        case azione_sul_terminale::cosa::scrivi: scrivi_sul_terminale(cosa.testo); break;
+        case azione_sul_terminale::cosa::chiedi_la_posizione: scrivi_sul_terminale(sequenze::dove_e_il_cursore); break;
+        case azione_sul_terminale::cosa::chiedi_la_forma_del_cursore:
             scrivi_sul_terminale(sequenze::chiedi_la_forma_del_cursore);
             break;
-        case al_terminale::cosa::cursore_a_blocco: cursore_a_blocco(true, cosa.testo); break;
-        case al_terminale::cosa::cursore_come_di_norma: cursore_a_blocco(false); break;
-        case al_terminale::cosa::schermo_alternativo: schermo_alternativo(true); break;
-        case al_terminale::cosa::schermo_principale: schermo_alternativo(false); break;
-        case al_terminale::cosa::ridisegna_lo_schermo: ridisegna_lo_schermo(false); break;
-        case al_terminale::cosa::sospendi: sospendi_il_lavoro(); break; // the last: then attesa::ripreso
+        case azione_sul_terminale::cosa::cursore_a_blocco: cursore_a_blocco(true, cosa.testo); break;
+        case azione_sul_terminale::cosa::cursore_come_di_norma: cursore_a_blocco(false); break;
+        case azione_sul_terminale::cosa::schermo_alternativo: schermo_alternativo(true); break;
+        case azione_sul_terminale::cosa::schermo_principale: schermo_alternativo(false); break;
+        case azione_sul_terminale::cosa::ridisegna_lo_schermo: ridisegna_lo_schermo(false); break;
+        case azione_sul_terminale::cosa::sospendi: sospendi_il_lavoro(); break; // the last: then attesa::ripreso
         }
     }
 }
@@ -108,11 +108,11 @@ std::optional<std::string> leggi_riga_modificata(std::string_view richiesta)
     for (;;) {
         esegui(sessione->da_fare());
         switch (sessione->a_che_punto()) {
-        case sessione_della_riga::stato::in_corso: break;
-        case sessione_della_riga::stato::entrata:
+        case sessione_della_riga::andamento::in_corso: break;
+        case sessione_della_riga::andamento::entrata:
             scritto_sullo_schermo(sessione->riga_entrata_come_si_vede() + '\n');
             return sessione->riga_entrata();
-        case sessione_della_riga::stato::ingresso_finito: lascia_il_terminale(); return std::nullopt;
+        case sessione_della_riga::andamento::ingresso_finito: lascia_il_terminale(); return std::nullopt;
         }
         if (!attendi()) {
             come_un_riaggancio(); // the terminal has gone away

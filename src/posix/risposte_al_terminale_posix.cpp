@@ -28,14 +28,14 @@ namespace {
 // is, and its settings are never touched.
 bool risposte_al_terminale()
 {
-    static const bool al_terminale = [] {
+    static const bool su_un_terminale = [] {
         struct stat ingresso {};
         struct stat uscita {};
         return ::isatty(STDIN_FILENO) && uscita_su_un_terminale_con_sequenze() && ::fstat(STDIN_FILENO, &ingresso) == 0
                && ::fstat(STDOUT_FILENO, &uscita) == 0 && ingresso.st_rdev == uscita.st_rdev
                && ::tcgetpgrp(STDIN_FILENO) != -1; // fails unless it is the controlling terminal
     }();
-    return al_terminale;
+    return su_un_terminale;
 }
 
 // The edited line, and its line break, not yet handed to the stream.

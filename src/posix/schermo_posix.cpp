@@ -28,7 +28,7 @@ void scritto_sullo_schermo(std::string_view scritto)
     if (!uscita_su_un_terminale_con_sequenze())
         return;
     if (!altezza)
-        altezza = leggi_le_dimensioni().righe;
+        altezza = leggi_le_dimensioni().altezza;
     registro.scritto(scritto, *altezza);
 }
 

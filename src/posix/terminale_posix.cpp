@@ -348,7 +348,7 @@ dimensioni_del_terminale leggi_le_dimensioni()
     if (trovate.ws_col > 0)
         dimensioni.colonne = trovate.ws_col;
     if (trovate.ws_row > 0)
-        dimensioni.righe = trovate.ws_row;
+        dimensioni.altezza = trovate.ws_row;
     return dimensioni;
 }
 

@@ -32,5 +32,5 @@ public:
     std::string ridisegno(bool con_la_richiesta) const;
 
 private:
-    std::string righe_; // from the start of the oldest row the terminal can still show
+    std::string mostrate_; // from the start of the oldest row the terminal can still show
 };

@@ -351,7 +351,7 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
     }
     case modo::elenco: {
         std::string mostrato(elenco_di_righe);
-        mostrato.append(righe_dell_elenco()[*s_.trovata]);
+        mostrato.append(voci_dell_elenco()[*s_.trovata]);
         return {mostrato, mostrato.size(), false};
     }
     case modo::numero: {
@@ -366,7 +366,7 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
     return {s_.testo, s_.cursore};
 }
 
-std::vector<std::string> riga_in_modifica::righe_dell_elenco() const
+std::vector<std::string> riga_in_modifica::voci_dell_elenco() const
 {
     std::vector<std::string> righe;
     righe.reserve(storia_.size());
@@ -378,11 +378,11 @@ std::vector<std::string> riga_in_modifica::righe_dell_elenco() const
 // Typed, or copied by F1 to F3: inserted at the cursor, or, while
 // overwriting, in the place of the character there. An accent that joins
 // the character before the cursor takes no place.
-void riga_in_modifica::batti(const std::string& caratteri)
+void riga_in_modifica::batti(const std::string& testo)
 {
-    for (std::size_t i = 0; i < caratteri.size();) {
-        const std::size_t fine = grafema_dopo(caratteri, i, caratteri_);
-        const std::string uno = caratteri.substr(i, fine - i);
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = grafema_dopo(testo, i, caratteri_);
+        const std::string uno = testo.substr(i, fine - i);
         i = fine;
         const std::string con_esso = s_.testo.substr(0, s_.cursore) + uno;
         if (s_.sovrascrivi && s_.cursore < s_.testo.size() && confine_di_grafema(con_esso, s_.cursore, caratteri_))

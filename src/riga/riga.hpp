@@ -32,7 +32,7 @@ enum class modo {
 };
 
 // A line being typed, and everything the keys have done to it.
-struct stato_della_riga {
+struct condizione_della_riga {
     std::string testo;            // the line: printable characters of the terminal's encoding only
     std::size_t cursore = 0;      // in bytes, where a user-perceived character starts, or the end
     bool sovrascrivi = false;     // Insert: a character typed takes the place of the one at the cursor
@@ -94,7 +94,7 @@ public:
     // F7's list, for a terminal that shows it on rows of its own: each
     // earlier line with its number ("3: Mario Rossi"), the oldest first,
     // and which of them is chosen.
-    std::vector<std::string> righe_dell_elenco() const;
+    std::vector<std::string> voci_dell_elenco() const;
     std::size_t scelta_nell_elenco() const { return s_.trovata.value_or(0); }
 
 private:
@@ -107,7 +107,7 @@ private:
     void copia_dall_ultima(bool il_resto);
     void apri(comando quale);
 
-    void batti(const std::string& caratteri);
+    void batti(const std::string& testo);
     void togli(std::size_t da, std::size_t a);
     void taglia(std::size_t da, std::size_t a);
     void scambia();
@@ -129,7 +129,7 @@ private:
     storia_delle_righe& storia_;
     codifica caratteri_;
     emoji_composte emoji_ = emoji_composte::per_punto;
-    stato_della_riga s_;
+    condizione_della_riga s_;
     bool dopo_un_taglio_ = false; // the key before this one erased with Ctrl-Y's keys
     // Where the cursor goes when this key's change is undone, where it is
     // not where the cursor was before it.

@@ -11,7 +11,7 @@ namespace {
 
 // Where the terminal says the cursor is, from 0, in its answer "row;column".
 struct posizione {
-    std::optional<int> riga;
+    std::optional<int> fila;
     std::optional<int> colonna;
 };
 
@@ -52,7 +52,7 @@ void sessione_della_riga::nuova_riga(std::string richiesta, dimensioni_del_termi
     vista_->conta_le_emoji(emoji_composte_);
     larghezza_minima_ = dimensioni.colonne;
     risposte_attese_ = 0;
-    stato_ = stato::in_corso;
+    andamento_ = andamento::in_corso;
     scrivi(richiesta_da_riscrivere ? vista_->riscrivi(*riga_, dimensioni.colonne) : vista_->inizia());
     premi_i_tasti();
 }
@@ -70,7 +70,7 @@ void sessione_della_riga::arrivati(std::string_view byte, istante ora)
 void sessione_della_riga::tempo(istante ora)
 {
     ora_ = ora;
-    if (stato_ == stato::in_corso && risposte_attese_ > 0 && ora >= fine_dell_attesa_)
+    if (andamento_ == andamento::in_corso && risposte_attese_ > 0 && ora >= fine_dell_attesa_)
         senza_risposta();
     if (fine_del_tasto_ && ora >= *fine_del_tasto_) {
         fine_del_tasto_.reset();
@@ -90,7 +90,7 @@ void sessione_della_riga::ridimensionato(dimensioni_del_terminale dimensioni, is
     larghezza_minima_ = std::min(larghezza_minima_, dimensioni.colonne);
     // On the alternate screen the line's rows are out of sight: they are
     // seen to once the list is closed.
-    if (stato_ == stato::in_corso && !schermo_alternativo_)
+    if (andamento_ == andamento::in_corso && !schermo_alternativo_)
         chiedi_se_cambiata(vista_->larghezza());
     premi_i_tasti();
 }
@@ -102,11 +102,11 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     fermo_ = false;
     cursore_a_blocco_ = false;
     schermo_alternativo_ = false;
-    if (stato_ == stato::in_corso) {
+    if (andamento_ == andamento::in_corso) {
         // Drawn for the width as it is now: an answer asked for before the
         // stop is no longer waited for, and taken for none if it comes.
         risposte_attese_ = 0;
-        da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+        da_fare_.push_back({azione_sul_terminale::cosa::ridisegna_lo_schermo});
         scrivi(vista_->riscrivi(*riga_, dimensioni.colonne));
         larghezza_minima_ = dimensioni.colonne;
     }
@@ -120,7 +120,7 @@ std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() cons
         if (!prima || quando < *prima)
             prima = quando;
     };
-    if (stato_ == stato::in_corso && risposte_attese_ > 0)
+    if (andamento_ == andamento::in_corso && risposte_attese_ > 0)
         anche(fine_dell_attesa_);
     if (forma_ == forma::chiesta)
         anche(fine_della_domanda_);
@@ -129,7 +129,7 @@ std::optional<sessione_della_riga::istante> sessione_della_riga::scadenza() cons
     return prima;
 }
 
-std::vector<al_terminale> sessione_della_riga::da_fare()
+std::vector<azione_sul_terminale> sessione_della_riga::da_fare()
 {
     return std::exchange(da_fare_, {});
 }
@@ -143,7 +143,7 @@ std::string sessione_della_riga::riga_entrata_come_si_vede() const
 
 std::string sessione_della_riga::congedo() const
 {
-    return stato_ == stato::in_corso ? vista_->concludi(*riga_) : std::string();
+    return andamento_ == andamento::in_corso ? vista_->concludi(*riga_) : std::string();
 }
 
 // The keys come, until the line ends: those after its end wait for the
@@ -151,17 +151,17 @@ std::string sessione_della_riga::congedo() const
 // before it left it; those after it wait until the job is resumed.
 void sessione_della_riga::premi_i_tasti()
 {
-    if (stato_ != stato::in_corso || fermo_)
+    if (andamento_ != andamento::in_corso || fermo_)
         return;
     while (const auto premuto = tasti_.prossimo()) {
         if (premuto->quale == comando::sospendi) {
             mostra();
             fermo_ = true;
-            da_fare_.push_back({al_terminale::cosa::sospendi});
+            da_fare_.push_back({azione_sul_terminale::cosa::sospendi});
             return;
         }
         premi(*premuto);
-        if (stato_ != stato::in_corso)
+        if (andamento_ != andamento::in_corso)
             return;
     }
     mostra();
@@ -182,24 +182,24 @@ void sessione_della_riga::premi(const pressione& premuto)
         if (risposte_attese_ == 0 || --risposte_attese_ > 0)
             return; // not the last one asked for
         const posizione cursore = posizione_della_risposta(premuto.testo);
-        dopo_il_cambio(cursore.colonna, cursore.riga);
+        dopo_il_cambio(cursore.colonna, cursore.fila);
         return;
     }
     switch (riga_->premi(premuto)) {
     case riga_in_modifica::esito::continua: break;
     case riga_in_modifica::esito::ridisegna: ridisegna_tutto(); break;
-    case riga_in_modifica::esito::invio: concludi(stato::entrata); break;
-    case riga_in_modifica::esito::fine_dell_ingresso: concludi(stato::ingresso_finito); break;
+    case riga_in_modifica::esito::invio: concludi(andamento::entrata); break;
+    case riga_in_modifica::esito::fine_dell_ingresso: concludi(andamento::ingresso_finito); break;
     }
 }
 
 // The terminal as the line found it, and the line entered on its row for good.
-void sessione_della_riga::concludi(stato come)
+void sessione_della_riga::concludi(andamento come)
 {
     cursore(false);
     schermo(false);
-    stato_ = come;
-    if (come == stato::entrata) {
+    andamento_ = come;
+    if (come == andamento::entrata) {
         scrivi(vista_->concludi(*riga_));
         entrata_ = riga_->testo();
     }
@@ -213,8 +213,8 @@ void sessione_della_riga::mostra()
     cursore(riga_->sovrascrive());
     if (riga_->in_modo() == modo::elenco && come_.simile_a_xterm) {
         schermo(true);
-        scrivi(disegna_l_elenco(riga_->righe_dell_elenco(), riga_->scelta_nell_elenco(), dimensioni_.colonne,
-                                dimensioni_.righe, come_.caratteri));
+        scrivi(disegna_l_elenco(riga_->voci_dell_elenco(), riga_->scelta_nell_elenco(), dimensioni_.colonne,
+                                dimensioni_.altezza, come_.caratteri));
         return;
     }
     torna_allo_schermo_principale();
@@ -241,7 +241,7 @@ void sessione_della_riga::chiedi_delle_emoji()
     colonne_delle_emoji_ = {per_punto, intere};
     fine_della_domanda_sulle_emoji_ = ora_ + attesa_della_risposta;
     scrivi(vista_->fino_al_cursore());
-    da_fare_.push_back({al_terminale::cosa::chiedi_la_posizione});
+    da_fare_.push_back({azione_sul_terminale::cosa::chiedi_la_posizione});
 }
 
 // The terminal's answer, or none: where it put the cursor tells how it drew
@@ -275,7 +275,7 @@ void sessione_della_riga::ridisegna_tutto()
     torna_allo_schermo_principale();
     if (risposte_attese_ > 0)
         return; // drawn once the terminal answers
-    da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+    da_fare_.push_back({azione_sul_terminale::cosa::ridisegna_lo_schermo});
     scrivi(vista_->riscrivi(*riga_, dimensioni_.colonne));
     larghezza_minima_ = dimensioni_.colonne;
 }
@@ -292,7 +292,7 @@ void sessione_della_riga::chiedi_se_cambiata(int colonne_disegnate)
     colonne_chieste_ = dimensioni_.colonne;
     ++risposte_attese_;
     fine_dell_attesa_ = ora_ + attesa_della_risposta;
-    da_fare_.push_back({al_terminale::cosa::chiedi_la_posizione});
+    da_fare_.push_back({azione_sul_terminale::cosa::chiedi_la_posizione});
 }
 
 // No answer in time: the terminal is taken to rewrap, as most do.
@@ -314,15 +314,15 @@ void sessione_della_riga::senza_risposta()
 // too (ED 3), so that the screen drawn again leaves no copy there; GNU
 // screen keeps every screen cleared in its own, and is drawn again whole
 // only where there is no telling.
-void sessione_della_riga::dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga)
+void sessione_della_riga::dopo_il_cambio(std::optional<int> colonna, std::optional<int> fila)
 {
     const bool piu_larga = come_.simile_a_xterm && colonne_chieste_ > larghezza_minima_;
     const bool certo = !colonna || vista_->si_sa_dove_comincia(colonne_chieste_, *colonna, larghezza_minima_);
     if (piu_larga || !certo) {
-        da_fare_.push_back({al_terminale::cosa::ridisegna_lo_schermo});
+        da_fare_.push_back({azione_sul_terminale::cosa::ridisegna_lo_schermo});
         scrivi(vista_->riscrivi(*riga_, colonne_chieste_));
     } else {
-        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, colonna, riga, larghezza_minima_));
+        scrivi(vista_->dopo_un_ridimensionamento(*riga_, colonne_chieste_, colonna, fila, larghezza_minima_));
     }
     larghezza_minima_ = colonne_chieste_;
 }
@@ -331,11 +331,11 @@ void sessione_della_riga::scrivi(std::string testo)
 {
     if (testo.empty())
         return;
-    if (!da_fare_.empty() && da_fare_.back().fare == al_terminale::cosa::scrivi) {
+    if (!da_fare_.empty() && da_fare_.back().fare == azione_sul_terminale::cosa::scrivi) {
         da_fare_.back().testo += testo;
         return;
     }
-    da_fare_.push_back({al_terminale::cosa::scrivi, std::move(testo)});
+    da_fare_.push_back({azione_sul_terminale::cosa::scrivi, std::move(testo)});
 }
 
 void sessione_della_riga::cursore(bool a_blocco)
@@ -345,15 +345,15 @@ void sessione_della_riga::cursore(bool a_blocco)
     if (a_blocco && forma_ == forma::da_chiedere) {
         forma_ = forma::chiesta;
         fine_della_domanda_ = ora_ + attesa_della_risposta;
-        da_fare_.push_back({al_terminale::cosa::chiedi_la_forma_del_cursore});
+        da_fare_.push_back({azione_sul_terminale::cosa::chiedi_la_forma_del_cursore});
     }
     if (forma_ != forma::nota || a_blocco == cursore_a_blocco_)
         return;
     cursore_a_blocco_ = a_blocco;
     if (a_blocco)
-        da_fare_.push_back({al_terminale::cosa::cursore_a_blocco, forma_dell_utente_});
+        da_fare_.push_back({azione_sul_terminale::cosa::cursore_a_blocco, forma_dell_utente_});
     else
-        da_fare_.push_back({al_terminale::cosa::cursore_come_di_norma});
+        da_fare_.push_back({azione_sul_terminale::cosa::cursore_come_di_norma});
 }
 
 // The terminal's answer to DECRQSS for DECSCUSR: "1$r", the shape's number
@@ -381,6 +381,6 @@ void sessione_della_riga::schermo(bool alternativo)
     if (alternativo == schermo_alternativo_)
         return;
     schermo_alternativo_ = alternativo;
-    da_fare_.push_back(
-        {alternativo ? al_terminale::cosa::schermo_alternativo : al_terminale::cosa::schermo_principale});
+    da_fare_.push_back({alternativo ? azione_sul_terminale::cosa::schermo_alternativo
+                                    : azione_sul_terminale::cosa::schermo_principale});
 }

@@ -38,11 +38,11 @@
 
 struct dimensioni_del_terminale {
     int colonne = 80;
-    int righe = 24;
+    int altezza = 24;
 };
 
 // One thing to do at the terminal.
-struct al_terminale {
+struct azione_sul_terminale {
     enum class cosa {
         scrivi,                      // write the text
         chiedi_la_posizione,         // ask where the cursor is (the answer comes as comando::nota_la_posizione)
@@ -57,7 +57,7 @@ struct al_terminale {
     cosa fare = cosa::scrivi;
     std::string testo = {};
 
-    bool operator==(const al_terminale&) const = default;
+    bool operator==(const azione_sul_terminale&) const = default;
 };
 
 class sessione_della_riga {
@@ -119,14 +119,14 @@ public:
     std::optional<istante> scadenza() const;
 
     // What to do at the terminal, in order, since it was last asked.
-    std::vector<al_terminale> da_fare();
+    std::vector<azione_sul_terminale> da_fare();
 
-    enum class stato {
+    enum class andamento {
         in_corso,        // the line is being typed
         entrata,         // Enter: riga_entrata() is the line
         ingresso_finito, // Ctrl-D or F6 on an empty line
     };
-    stato a_che_punto() const { return stato_; }
+    andamento a_che_punto() const { return andamento_; }
     const std::string& riga_entrata() const { return entrata_; }
     // The line entered as its row shows it now, for when the screen is
     // drawn again: a mark with no character before it on a blank, as it
@@ -151,12 +151,12 @@ public:
 private:
     void premi_i_tasti();
     void premi(const pressione& premuto);
-    void concludi(stato come);
+    void concludi(andamento come);
     void mostra();
     void torna_allo_schermo_principale();
     void chiedi_se_cambiata(int colonne);
     void senza_risposta();
-    void dopo_il_cambio(std::optional<int> colonna, std::optional<int> riga);
+    void dopo_il_cambio(std::optional<int> colonna, std::optional<int> fila);
     void scrivi(std::string testo);
     void cursore(bool a_blocco);
     void prendi_nota_della_forma(std::string_view risposta);
@@ -194,8 +194,8 @@ private:
     emoji_composte emoji_composte_ = emoji_composte::per_punto; // as known
     bool cursore_a_blocco_ = false;                             // the cursor is a block
     bool schermo_alternativo_ = false;                          // the alternate screen is shown
-    std::vector<al_terminale> da_fare_;                         // what to do at the terminal, not yet asked for
-    bool fermo_ = false;                   // stopping for the suspend key: the keys after it wait for ripreso()
-    stato stato_ = stato::ingresso_finito; // how the line stands; no line before the first
-    std::string entrata_;                  // the line entered
+    std::vector<azione_sul_terminale> da_fare_;                 // what to do at the terminal, not yet asked for
+    bool fermo_ = false; // stopping for the suspend key: the keys after it wait for ripreso()
+    andamento andamento_ = andamento::ingresso_finito; // how the line stands; no line before the first
+    std::string entrata_;                              // the line entered
 };

@@ -247,14 +247,14 @@ std::optional<pressione> lettore_di_tasti::prossimo()
 
 void lettore_di_tasti::nulla_di_piu()
 {
-    const bool esc_e_lettera = (stato_ == stato::csi || stato_ == stato::ss3) && sequenza_.empty();
-    if (stato_ == stato::esc_esc)
+    const bool esc_e_lettera = (fase_ == fase::csi || fase_ == fase::ss3) && sequenza_.empty();
+    if (fase_ == fase::esc_esc)
         premi(comando::esc);
     if (esc_in_attesa() || esc_e_lettera)
         premi(comando::esc);
     if (esc_e_lettera)
-        premi_carattere(stato_ == stato::csi ? "[" : "O");
-    stato_ = stato::libero;
+        premi_carattere(fase_ == fase::csi ? "[" : "O");
+    fase_ = fase::libero;
     scarta_ = false;
 }
 
@@ -265,16 +265,16 @@ void lettore_di_tasti::passo(unsigned char byte)
         premi(comando::sospendi);
         return;
     }
-    switch (stato_) {
-    case stato::libero: da_libero(byte); return;
-    case stato::esc: dopo_esc(byte); return;
-    case stato::esc_esc: dopo_esc_esc(byte); return;
-    case stato::csi:
-    case stato::csi_linux: in_sequenza(byte); return;
-    case stato::ss3: in_ss3(byte); return;
-    case stato::carattere: in_carattere(byte); return;
-    case stato::stringa:
-    case stato::stringa_esc: in_stringa(byte); return;
+    switch (fase_) {
+    case fase::libero: da_libero(byte); return;
+    case fase::esc: dopo_esc(byte); return;
+    case fase::esc_esc: dopo_esc_esc(byte); return;
+    case fase::csi:
+    case fase::csi_linux: in_sequenza(byte); return;
+    case fase::ss3: in_ss3(byte); return;
+    case fase::carattere: in_carattere(byte); return;
+    case fase::stringa:
+    case fase::stringa_esc: in_stringa(byte); return;
     }
 }
 
@@ -290,9 +290,9 @@ void lettore_di_tasti::premi_carattere(std::string testo)
 
 void lettore_di_tasti::da_libero(unsigned char byte)
 {
-    stato_ = stato::libero;
+    fase_ = fase::libero;
     if (byte == esc) {
-        stato_ = stato::esc;
+        fase_ = fase::esc;
     } else if (byte == '\t') {
         // A blank, as it is between words: cells pasted from a spreadsheet,
         // which come separated by tabs, stay apart.
@@ -306,7 +306,7 @@ void lettore_di_tasti::da_libero(unsigned char byte)
         if (stampabile_in_un_byte(byte))
             premi_carattere(std::string(1, static_cast<char>(byte)));
     } else if (byte_attesi_ = byte_del_carattere(byte); byte_attesi_ != 0) {
-        stato_ = stato::carattere;
+        fase_ = fase::carattere;
         sequenza_.assign(1, static_cast<char>(byte));
     }
 }
@@ -314,10 +314,10 @@ void lettore_di_tasti::da_libero(unsigned char byte)
 void lettore_di_tasti::dopo_esc(unsigned char byte)
 {
     if (byte == '[' || byte == 'O') {
-        inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, false);
+        inizia_sequenza(byte == '[' ? fase::csi : fase::ss3, false);
         return;
     }
-    stato_ = stato::libero;
+    fase_ = fase::libero;
     switch (byte) {
     case 'b':
     case 'B': premi(comando::parola_prima_di_readline); return;
@@ -327,10 +327,10 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
     case 'D': premi(comando::cancella_parola_dopo_di_readline); return;
     case del:
     case ctrl('H'): premi(comando::cancella_parola_prima_di_readline); return;
-    case esc: stato_ = stato::esc_esc; return;
+    case esc: fase_ = fase::esc_esc; return;
     case 'P':
     case ']':
-        stato_ = stato::stringa;
+        fase_ = fase::stringa;
         risposta_ = byte == 'P';
         sequenza_.clear();
         return;
@@ -340,7 +340,7 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
     // many bytes, is dropped.
     if (byte >= 0x80 && come_.caratteri == codifica::utf8) {
         if (byte_attesi_ = byte_del_carattere(byte); byte_attesi_ != 0) {
-            stato_ = stato::carattere;
+            fase_ = fase::carattere;
             sequenza_.assign(1, static_cast<char>(byte));
             scarta_ = true;
         }
@@ -354,10 +354,10 @@ void lettore_di_tasti::dopo_esc(unsigned char byte)
 void lettore_di_tasti::in_stringa(unsigned char byte)
 {
     constexpr std::size_t stringa_massima = 64;
-    if (stato_ == stato::stringa_esc || byte == 0x07) {
-        stato_ = stato::libero;
+    if (fase_ == fase::stringa_esc || byte == 0x07) {
+        fase_ = fase::libero;
         if (byte != '\\' && byte != 0x07) {
-            stato_ = stato::esc; // that ESC begins something else
+            fase_ = fase::esc; // that ESC begins something else
             dopo_esc(byte);
         } else if (risposta_ && (sequenza_.starts_with("1$r") || sequenza_.starts_with("0$r"))) {
             premi(comando::nota_la_forma_del_cursore, sequenza_);
@@ -365,41 +365,41 @@ void lettore_di_tasti::in_stringa(unsigned char byte)
         return;
     }
     if (byte == esc) {
-        stato_ = stato::stringa_esc;
+        fase_ = fase::stringa_esc;
         return;
     }
     sequenza_.push_back(static_cast<char>(byte));
     if (sequenza_.size() > stringa_massima)
-        stato_ = stato::libero; // no string a terminal sends: what follows is typed
+        fase_ = fase::libero; // no string a terminal sends: what follows is typed
 }
 
 void lettore_di_tasti::dopo_esc_esc(unsigned char byte)
 {
     if (byte == '[' || byte == 'O') {
-        inizia_sequenza(byte == '[' ? stato::csi : stato::ss3, true);
+        inizia_sequenza(byte == '[' ? fase::csi : fase::ss3, true);
         return;
     }
     // Esc, then the second ESC as any other.
     premi(comando::esc);
-    stato_ = stato::esc;
+    fase_ = fase::esc;
     dopo_esc(byte);
 }
 
-void lettore_di_tasti::inizia_sequenza(stato quale, bool con_alt)
+void lettore_di_tasti::inizia_sequenza(fase quale, bool con_alt)
 {
-    stato_ = quale;
+    fase_ = quale;
     con_alt_ = con_alt;
     sequenza_.clear();
 }
 
 void lettore_di_tasti::in_sequenza(unsigned char byte)
 {
-    if (stato_ == stato::csi && byte == '[' && sequenza_.empty()) {
-        stato_ = stato::csi_linux; // the Linux console's F1 to F5: ESC [ [ A to E
+    if (fase_ == fase::csi && byte == '[' && sequenza_.empty()) {
+        fase_ = fase::csi_linux; // the Linux console's F1 to F5: ESC [ [ A to E
         return;
     }
-    if (stato_ == stato::csi_linux) {
-        stato_ = stato::libero;
+    if (fase_ == fase::csi_linux) {
+        fase_ = fase::libero;
         if (byte >= 'A' && byte <= 'E')
             premi(modificato(*da_numero_vt(11 + byte - 'A'), {con_alt_, false}));
         else if (!finale(byte))
@@ -412,7 +412,7 @@ void lettore_di_tasti::in_sequenza(unsigned char byte)
             sequenza_.push_back(static_cast<char>(byte));
         return;
     }
-    stato_ = stato::libero;
+    fase_ = fase::libero;
     if (finale(byte) || byte == '$')
         fine_csi(byte);
     else
@@ -426,7 +426,7 @@ void lettore_di_tasti::in_ss3(unsigned char byte)
             sequenza_.push_back(static_cast<char>(byte)); // old xterms' modifier: ESC O 5 D
         return;
     }
-    stato_ = stato::libero;
+    fase_ = fase::libero;
     if (!finale(byte)) {
         da_libero(byte);
         return;
@@ -477,7 +477,7 @@ void lettore_di_tasti::fine_csi(unsigned char ultimo)
 void lettore_di_tasti::in_carattere(unsigned char byte)
 {
     if (!di_continuazione(byte)) {
-        stato_ = stato::libero; // a character cut short: dropped
+        fase_ = fase::libero; // a character cut short: dropped
         scarta_ = false;
         da_libero(byte);
         return;
@@ -485,7 +485,7 @@ void lettore_di_tasti::in_carattere(unsigned char byte)
     sequenza_.push_back(static_cast<char>(byte));
     if (sequenza_.size() < byte_attesi_)
         return;
-    stato_ = stato::libero;
+    fase_ = fase::libero;
     if (const carattere c = primo_carattere(sequenza_); c.valido && !di_controllo(c.codice) && !scarta_)
         premi_carattere(sequenza_);
     scarta_ = false;

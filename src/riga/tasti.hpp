@@ -119,12 +119,12 @@ public:
     // Whether the bytes so far begin a key whose other bytes may still come:
     // the session (sessione_della_riga.hpp) then waits a moment for them,
     // and calls nulla_di_piu() if none comes.
-    bool a_meta() const { return stato_ != stato::libero; }
+    bool a_meta() const { return fase_ != fase::libero; }
 
     // Whether the bytes so far are an ESC alone (or two), which the key of
     // an Alt chord may still follow: the wait for it is shorter than for
     // the rest of a sequence begun, so that Esc alone is taken promptly.
-    bool esc_in_attesa() const { return stato_ == stato::esc || stato_ == stato::esc_esc; }
+    bool esc_in_attesa() const { return fase_ == fase::esc || fase_ == fase::esc_esc; }
 
     // Nothing more came within the wait: ESC alone is the Esc key (two, two
     // of them; ESC and `[` or `O` alone are Esc and that character); what
@@ -132,7 +132,7 @@ public:
     void nulla_di_piu();
 
 private:
-    enum class stato { libero, esc, esc_esc, csi, csi_linux, ss3, carattere, stringa, stringa_esc };
+    enum class fase { libero, esc, esc_esc, csi, csi_linux, ss3, carattere, stringa, stringa_esc };
 
     void passo(unsigned char byte);
     void da_libero(unsigned char byte);
@@ -142,13 +142,13 @@ private:
     void in_ss3(unsigned char byte);
     void in_carattere(unsigned char byte);
     void in_stringa(unsigned char byte);
-    void inizia_sequenza(stato quale, bool con_alt);
+    void inizia_sequenza(fase quale, bool con_alt);
     void fine_csi(unsigned char ultimo);
     void premi(comando quale, std::string testo = {});
     void premi_carattere(std::string testo);
 
     impostazioni come_;
-    stato stato_ = stato::libero;
+    fase fase_ = fase::libero;
     std::string sequenza_;        // the parameters of an escape sequence, a character's bytes, or a control string
     std::size_t byte_attesi_ = 0; // a character's bytes in all
     bool scarta_ = false;         // the character came with an Alt the editor does not know: it is dropped

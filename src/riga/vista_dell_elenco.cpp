@@ -26,12 +26,12 @@ std::string fin_dove_entra(const std::string& testo, int larghezza, codifica car
 
 } // namespace
 
-std::string disegna_l_elenco(const std::vector<std::string>& righe, std::size_t scelta, int colonne,
+std::string disegna_l_elenco(const std::vector<std::string>& voci, std::size_t scelta, int colonne,
                              int righe_dello_schermo, codifica caratteri)
 {
     const auto quante = static_cast<std::size_t>(std::max(1, righe_dello_schermo));
     const std::size_t prima = scelta < quante ? 0 : scelta - quante + 1;
-    const std::size_t ultima = std::min(righe.size(), prima + quante);
+    const std::size_t ultima = std::min(voci.size(), prima + quante);
 
     std::string disegno(sequenze::in_alto_a_sinistra);
     disegno.append(sequenze::cancella_lo_schermo);
@@ -41,10 +41,10 @@ std::string disegna_l_elenco(const std::vector<std::string>& righe, std::size_t 
             disegno.append("\r\n");
         if (i == scelta) {
             riga_scelta = i - prima;
-            disegno.append(sequenze::in_negativo).append(fin_dove_entra(righe[i], colonne, caratteri));
+            disegno.append(sequenze::in_negativo).append(fin_dove_entra(voci[i], colonne, caratteri));
             disegno.append(sequenze::normale);
         } else {
-            disegno.append(fin_dove_entra(righe[i], colonne, caratteri));
+            disegno.append(fin_dove_entra(voci[i], colonne, caratteri));
         }
     }
     disegno.push_back('\r');

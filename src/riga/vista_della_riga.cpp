@@ -50,7 +50,7 @@ vista_della_riga::vista_della_riga(std::string richiesta, int colonne_del_termin
 void vista_della_riga::disponi(int colonne_del_terminale)
 {
     larghezza_ = std::max(1, colonne_del_terminale);
-    righe_della_richiesta_ = 0;
+    file_della_richiesta_ = 0;
     scritte_nell_ultima_ = 0;
     int colonna = 0;
     for (std::size_t i = 0; i < richiesta_.size();) {
@@ -67,15 +67,15 @@ void vista_della_riga::disponi(int colonne_del_terminale)
             continue;
         const int larga = !c.valido || caratteri_ == codifica::un_byte ? 1 : colonne(c.codice);
         if (colonna + larga > larghezza_) {
-            ++righe_della_richiesta_;
+            ++file_della_richiesta_;
             colonna = 0;
             scritte_nell_ultima_ = 0;
         }
         colonna += larga;
         scritte_nell_ultima_ = colonna;
     }
-    riga_propria_ = colonna > 0 && larghezza_ - 1 - colonna < spazio_minimo;
-    inizio_ = riga_propria_ ? 0 : colonna;
+    fila_propria_ = colonna > 0 && larghezza_ - 1 - colonna < spazio_minimo;
+    inizio_ = fila_propria_ ? 0 : colonna;
 }
 
 int vista_della_riga::spazio() const
@@ -85,7 +85,7 @@ int vista_della_riga::spazio() const
 
 std::string vista_della_riga::inizia() const
 {
-    return riga_propria_ ? "\n" : "";
+    return fila_propria_ ? "\n" : "";
 }
 
 // Which part of what the line shows fits the room after the prompt, with
@@ -197,16 +197,16 @@ std::string vista_della_riga::fino_al_cursore() const
 // where the prompt starts, or from the start of the line's own row.
 long vista_della_riga::cella_del_cursore() const
 {
-    return (riga_propria_ ? 0L : long{righe_della_richiesta_} * larghezza_) + colonna_;
+    return (fila_propria_ ? 0L : long{file_della_richiesta_} * larghezza_) + colonna_;
 }
 
 // The cells written in those rows, up to the last.
 long vista_della_riga::celle_scritte() const
 {
-    const int riga = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_, emoji_);
-    if (riga_propria_)
-        return riga;
-    return long{righe_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, riga);
+    const int sulla_fila = mostrato_.empty() ? 0 : inizio_ + colonne(mostrato_, caratteri_, emoji_);
+    if (fila_propria_)
+        return sulla_fila;
+    return long{file_della_richiesta_} * larghezza_ + std::max(scritte_nell_ultima_, sulla_fila);
 }
 
 // Where the prompt now starts, in rows above the cursor's, for each way a
@@ -223,9 +223,9 @@ vista_della_riga::dove_comincia vista_della_riga::dove_comincia_ora(int colonne_
     const long cella = cella_del_cursore();
     const long scritte = celle_scritte();
     // The prompt's own rows above the line's, where the line has a row of its own.
-    const long celle_della_richiesta = long{righe_della_richiesta_} * larghezza_ + scritte_nell_ultima_;
-    const long sopra_riavvolte = riga_propria_ ? righe_per(celle_della_richiesta, colonne) : 0;
-    const long sopra_ferme = riga_propria_ ? righe_della_richiesta_ + 1 : 0;
+    const long celle_della_richiesta = long{file_della_richiesta_} * larghezza_ + scritte_nell_ultima_;
+    const long sopra_riavvolte = fila_propria_ ? righe_per(celle_della_richiesta, colonne) : 0;
+    const long sopra_ferme = fila_propria_ ? file_della_richiesta_ + 1 : 0;
 
     const long in_tmux = std::min(cella, scritte);
     const bool a_capo_in_sospeso = in_tmux == scritte && scritte > 0 && scritte % colonne == 0;
@@ -260,7 +260,7 @@ bool vista_della_riga::si_sa_dove_comincia(int colonne_del_terminale, int colonn
 
 std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
                                                         std::optional<int> colonna_del_cursore,
-                                                        std::optional<int> riga_del_cursore,
+                                                        std::optional<int> fila_del_cursore,
                                                         std::optional<int> larghezza_minima)
 {
     const long su = dove_comincia_ora(colonne_del_terminale, colonna_del_cursore, larghezza_minima).su;
@@ -268,9 +268,9 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     // A prompt moved up to the top row: that row, the prompt's like those
     // below it, made blank by a row put in there, and the prompt drawn
     // again from the next.
-    const bool in_cima = riga_del_cursore && su > 0 && *riga_del_cursore <= su;
+    const bool in_cima = fila_del_cursore && su > 0 && *fila_del_cursore <= su;
     std::string disegno;
-    sequenze::su(disegno, in_cima ? *riga_del_cursore : su);
+    sequenze::su(disegno, in_cima ? *fila_del_cursore : su);
     disegno.push_back('\r');
     if (in_cima)
         disegno.append(sequenze::una_riga_vuota).push_back('\n');

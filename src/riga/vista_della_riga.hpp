@@ -73,7 +73,7 @@ public:
     // that width's last column, and never took forward again.
     std::string dopo_un_ridimensionamento(const riga_in_modifica& riga, int colonne_del_terminale,
                                           std::optional<int> colonna_del_cursore = {},
-                                          std::optional<int> riga_del_cursore = {},
+                                          std::optional<int> fila_del_cursore = {},
                                           std::optional<int> larghezza_minima = {});
     // Whether the terminal's answer tells for certain where the prompt now
     // starts: the ways of taking the change that put the cursor at that
@@ -108,7 +108,7 @@ public:
     int inizio() const { return inizio_; }
     int colonna() const { return colonna_; }
     int larghezza() const { return larghezza_; }
-    bool riga_propria() const { return riga_propria_; }
+    bool fila_propria() const { return fila_propria_; }
 
 private:
     struct dove_comincia {
@@ -128,10 +128,10 @@ private:
     codifica caratteri_;
     emoji_composte emoji_ = emoji_composte::per_punto;
     int larghezza_ = 0;
-    int righe_della_richiesta_ = 0;     // rows the prompt fills above the one it ends on
+    int file_della_richiesta_ = 0;      // rows the prompt fills above the one it ends on
     int scritte_nell_ultima_ = 0;       // the columns up to the prompt's last written cell, on its last row
     int inizio_ = 0;                    // the column where the line starts
-    bool riga_propria_ = false;         // the line starts on the row below the prompt
+    bool fila_propria_ = false;         // the line starts on the row below the prompt
     std::size_t primo_ = 0;             // the first byte of what is shown
     std::size_t primo_della_riga_ = 0;  // the same, when the line itself was last shown
     bool mostrava_la_riga_ = true;      // what is shown is the line itself

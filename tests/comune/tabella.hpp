@@ -8,16 +8,16 @@
 #include <type_traits>
 #include <utility>
 
-// The rows of a table of cases (a parameterised test) derive from riga: its
+// The rows of a table of cases (a parameterised test) derive from voce: its
 // name then names each test, with testing::PrintToStringParamName(), and a
 // failure message shows it instead of the row's bytes.
 namespace tabella {
 
-struct riga {
+struct voce {
     const char* nome;
 };
 
-inline std::ostream& operator<<(std::ostream& os, const riga& r)
+inline std::ostream& operator<<(std::ostream& os, const voce& r)
 {
     return os << r.nome;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct terminale_da_provare : tabella::riga {
+struct terminale_da_provare : tabella::voce {
     terminale_x quale;
 };
 

@@ -103,7 +103,7 @@ TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
                                 + std::string(testi::da_caricare) + "1\n" + std::string(testi::richiesta_nome));
 }
 
-struct digitato_in_anticipo : tabella::riga {
+struct digitato_in_anticipo : tabella::voce {
     std::string risposte;
     std::vector<std::string> tasti; // in the same burst
 };
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(emulator, typed_ahead,
                                              {"a_key_after_the_last_answer"}, risposte_in_una_riga, {"Enter", "k"}}),
                          testing::PrintToStringParamName());
 
-struct tasto : tabella::riga {
+struct tasto : tabella::voce {
     std::string nome_per_tmux;
     // Wine's _getch returns no function key at all, where Windows' returns
     // two codes; so no key wait under Wine can see one (see "Wine's limits"

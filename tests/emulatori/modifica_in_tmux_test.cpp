@@ -89,7 +89,7 @@ protected:
     in_una_finestra finestra;
 };
 
-struct modifica : tabella::riga {
+struct modifica : tabella::voce {
     std::vector<std::string> tasti; // tmux's names for keys, or text to type
     std::string riga;               // the answer as the row shows it
     int cursore;                    // the cursor's column in the answer
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 // opened while the second person's name is typed and then closed: the
 // screen and the scrollback are as they were, but for the line's row,
 // which shows the line as the closing key left it.
-struct aperto_e_chiuso : tabella::riga {
+struct aperto_e_chiuso : tabella::voce {
     std::vector<std::string> apri;   // tmux's names for keys, or text to type
     std::vector<std::string> chiudi; // likewise
     std::string riga;                // the answer as the row shows it then

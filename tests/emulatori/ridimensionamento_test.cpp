@@ -167,10 +167,10 @@ private:
 // then the line's where it has one of its own.
 std::vector<std::string> righe_del_nome(const std::string& risposta, int colonne)
 {
-    const bool riga_propria = colonne - 1 - dopo_il_nome < spazio_minimo;
-    const std::size_t spazio = riga_propria ? colonne - 2 : colonne - 2 - dopo_il_nome;
+    const bool fila_propria = colonne - 1 - dopo_il_nome < spazio_minimo;
+    const std::size_t spazio = fila_propria ? colonne - 2 : colonne - 2 - dopo_il_nome;
     const std::string mostrata = risposta.substr(risposta.size() - std::min(risposta.size(), spazio));
-    if (riga_propria)
+    if (fila_propria)
         return {in_una_riga(testi::richiesta_nome), mostrata};
     return {in_una_riga(std::string(testi::richiesta_nome) + mostrata)};
 }
@@ -230,7 +230,7 @@ std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
 
 // The answer typed and the widths the window is made, one after the
 // other, from 80 columns; in each terminal.
-struct ridimensionamenti : tabella::riga {
+struct ridimensionamenti : tabella::voce {
     std::string risposta;
     std::vector<int> larghezze;
     // The cursor taken this many characters left, and the last of them typed
@@ -239,7 +239,7 @@ struct ridimensionamenti : tabella::riga {
     int a_sinistra = 0;
 };
 
-struct terminale_di_prova : tabella::riga {
+struct terminale_di_prova : tabella::voce {
     terminale dove;
 };
 

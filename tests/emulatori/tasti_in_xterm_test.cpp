@@ -55,7 +55,7 @@ std::vector<passo> e_poi(std::vector<passo> prima, const std::vector<passo>& dop
     return prima;
 }
 
-struct in_xterm_si_preme : tabella::riga {
+struct in_xterm_si_preme : tabella::voce {
     std::vector<passo> passi;
     std::string riga; // the answer as the row shows it then
 };

@@ -149,7 +149,7 @@ private:
     fs::path pacchetto_;
 };
 
-struct caso : tabella::riga {
+struct caso : tabella::voce {
     disposizione disponi;
     std::string prefisso;           // where bin/ and share/ land, under the root
     std::set<std::string> solo_qui; // what this way alone installs, under the root
@@ -520,7 +520,7 @@ TEST_F(debian_package, built_twice_in_two_folders_gives_the_same_bytes)
 }
 
 // The date every file in the package carries: SOURCE_DATE_EPOCH's, else the release's.
-struct datazione : tabella::riga {
+struct datazione : tabella::voce {
     std::string ambiente; // set before cpack
     long long secondi;
 };
@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The sources as they are, with CHANGELOG.md changed, configured on their
 // own: the configuration must stop and say why.
-struct changelog_sbagliato : tabella::riga {
+struct changelog_sbagliato : tabella::voce {
     std::string da, a;     // the release's heading replaced with
     std::string messaggio; // part of what configuring says
 };
@@ -623,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(cases, changelog,
                          testing::PrintToStringParamName());
 
 // Each renderer must have nothing to say about the page.
-struct lettore : tabella::riga {
+struct lettore : tabella::voce {
     std::string riga; // whatever it prints is a warning
 };
 

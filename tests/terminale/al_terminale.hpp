@@ -57,7 +57,7 @@
 }
 
 // The signals that end the program, by their keys or sent with kill.
-struct interruzione : tabella::riga {
+struct interruzione : tabella::voce {
     int segnale;
     std::string tasto; // typed at the terminal; sent with kill when empty
 };

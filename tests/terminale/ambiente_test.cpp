@@ -27,7 +27,7 @@ namespace {
 // clear: no clearing, only the line break after the last key.
 constexpr testi::segni segni_senza_sequenze{{}, {}, "\n"};
 
-struct terminale_muto : tabella::riga {
+struct terminale_muto : tabella::voce {
     std::optional<std::string> term;
 };
 
@@ -88,7 +88,7 @@ const std::filesystem::path& locali_di_prova()
     return cartella.percorso();
 }
 
-struct parola_al_terminale : tabella::riga {
+struct parola_al_terminale : tabella::voce {
     std::vector<std::string> locale; // the variables that name it
     bool da_un_file;                 // the answers from a file; typed at the line editor otherwise
     std::string battuto;             // the first name's bytes, as typed or in the file

@@ -62,7 +62,7 @@ TEST_F(answers_from_a_file, a_transcript_redirected_from_a_terminal_holds_the_di
     std::remove(trascrizione.c_str());
 }
 
-struct tasto_lungo : tabella::riga {
+struct tasto_lungo : tabella::voce {
     std::string byte;
     // Written a moment after the first bytes, as they arrive over ssh or a slow line.
     std::string resto = {};
@@ -156,7 +156,7 @@ TEST_P(interrupted_during_a_key_wait, restores_the_terminal_and_dies_of_the_sign
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_during_a_key_wait, testing::ValuesIn(interruzioni),
                          testing::PrintToStringParamName());
 
-struct sospensione : tabella::riga {
+struct sospensione : tabella::voce {
     std::string tasto; // typed at the terminal; SIGTSTP sent with kill when empty
 };
 
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(job_control, stopped_during_a_key_wait,
 // What must not end a key wait, at either of the two: a signal the program
 // was started with ignored (under nohup, or by a shell that ignores SIGINT)
 // stays ignored, and a window resized is no key press.
-struct disturbo : tabella::riga {
+struct disturbo : tabella::voce {
     std::vector<int> ignorati; // the signals the program is started with ignored
     std::function<void(in_terminale&)> fai;
 };
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(ignored_or_harmless, a_key_wait_undisturbed, testing::V
 // it is typed, writing the list. Under a shell, which passes the hang-up
 // on to its job, which comes first, the program finding the terminal gone
 // or the hang-up's signal, is a race: each case runs again and again.
-struct chiusura : tabella::riga {
+struct chiusura : tabella::voce {
     int persone;                               // their answers in a file; typed at the terminal when 0
     std::function<void(in_terminale&)> fino_a; // brings the run to where the window is closed
 };
@@ -335,7 +335,7 @@ TEST_F(answers_from_a_file, the_keyboard_never_takes_a_closed_standard_descripto
     EXPECT_EQ(stato, 1);
 }
 
-struct fine_dell_ingresso : tabella::riga {
+struct fine_dell_ingresso : tabella::voce {
     std::string digitato;
     std::string eco; // what the terminal shows of it
     std::size_t rifiuti;

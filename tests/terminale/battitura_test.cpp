@@ -48,7 +48,7 @@ std::vector<passo> a_ogni_nome(const std::vector<std::string>& righe)
 }
 
 // Two persons' answers typed after the count, and the persons then listed.
-struct battitura : tabella::riga {
+struct battitura : tabella::voce {
     std::vector<passo> passi;
     std::vector<testi::dati> persone = persone_di_esempio;
 };

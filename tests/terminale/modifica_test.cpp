@@ -136,7 +136,7 @@ TEST(backspace_sending_ctrl_h, erases_one_character)
 // puts it back: the cursor a block while typing overwrites (Insert), F7's
 // list on the alternate screen (TERM names xterm). Where the way out is a
 // signal, the terminal is given back before the program dies of it.
-struct cambiamento : tabella::riga {
+struct cambiamento : tabella::voce {
     std::string tasti;  // after "2 ", at the count's prompt
     std::string apre;   // what the terminal is sent
     std::string chiude; // and sent again on the way out
@@ -236,7 +236,7 @@ TEST(stopped_while_typing, gives_the_terminal_back_and_draws_the_line_again_when
 // cursor stands after one, the editor asks where the cursor is, and the
 // terminal played here answers as one of them would; from then on the
 // cursor is placed as that terminal drew the emoji, the next key's too.
-struct terminale_con_le_emoji : tabella::riga {
+struct terminale_con_le_emoji : tabella::voce {
     std::string risposta; // to ESC [6n: the cursor's row and column, from 1
     std::string dopo;     // the line drawn again, or nothing
     int colonna_dopo_b;   // the cursor's column after "b" typed then, from 0
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(terminals, draws_an_emoji,
 // column; a terminal that does not answer is taken to rewrap, as most do.
 // Wider again, the whole screen is drawn again from its top, whatever the
 // answer: a terminal like xterm may have pushed the rows above out of sight.
-struct terminale_ridimensionato : tabella::riga {
+struct terminale_ridimensionato : tabella::voce {
     std::string risposta; // to ESC [6n: the cursor's row and column, from 1
     std::string su;       // to where the prompt now starts
 };

@@ -39,7 +39,7 @@ std::string riscritta(std::string_view testo)
 // (each after what the terminal shows first, when it is to show anything),
 // what the terminal shows once `fg` has brought it back, and the keys that
 // end the answers from there.
-struct fermata : tabella::riga {
+struct fermata : tabella::voce {
     std::vector<std::pair<std::string, std::string>> fin_qui;
     std::string di_nuovo;
     std::vector<std::pair<std::string, std::string>> poi;
@@ -298,7 +298,7 @@ TEST_F(by_hand, ctrl_l_clears_what_another_program_wrote_and_draws_the_screen_ag
 // Where the run is when a signal ends it: the keys that bring it there,
 // and what the terminal shows last, the cursor then at the start of a line
 // of its own.
-struct dove_finisce : tabella::riga {
+struct dove_finisce : tabella::voce {
     std::vector<std::pair<std::string, std::string>> fin_qui;
     std::string per_ultimo;
 };

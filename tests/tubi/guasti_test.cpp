@@ -20,7 +20,7 @@ namespace {
 // write would loop over all of them, far beyond the tests' time limit.
 const std::string due_miliardi = "2000000000\n";
 
-struct uscita_guasta : tabella::riga {
+struct uscita_guasta : tabella::voce {
     std::string ingresso;
     avvio come;
     std::string causa;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "file troppo grande"}),
     testing::PrintToStringParamName());
 
-struct lettore_che_se_ne_va : tabella::riga {
+struct lettore_che_se_ne_va : tabella::voce {
     avvio come;
     std::size_t letti; // the bytes the reader takes before it goes
 };

@@ -21,7 +21,7 @@ namespace {
 
 using persone = std::vector<testi::dati>;
 
-struct corsa : tabella::riga {
+struct corsa : tabella::voce {
     std::string ingresso;
     std::size_t rifiuti;
     persone elencate;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         corsa{{"words_after_the_last_person_ignored"}, "2 a b c d e f g h i\n", 0, {{"a", "b", "c"}, {"d", "e", "f"}}}),
     testing::PrintToStringParamName());
 
-struct senza_numero : tabella::riga {
+struct senza_numero : tabella::voce {
     std::string ingresso;
     std::size_t rifiuti;
 };
@@ -186,7 +186,7 @@ struct passo {
     std::string risposta;
 };
 
-struct dialogo_guidato : tabella::riga {
+struct dialogo_guidato : tabella::voce {
     std::vector<passo> passi;
     std::size_t rifiuti;
     persone elencate;

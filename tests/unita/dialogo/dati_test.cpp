@@ -13,7 +13,7 @@ namespace {
 
 using persone = std::vector<dati>;
 
-struct caso : tabella::riga {
+struct caso : tabella::voce {
     tabella::da_fare<persone> persone_da_mettere;
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct corsa : tabella::riga {
+struct corsa : tabella::voce {
     std::string ingresso;
     std::size_t rifiuti;
     std::optional<std::vector<testi::dati>> elencate; // nothing: the input ended before a count

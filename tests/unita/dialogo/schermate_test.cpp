@@ -18,7 +18,7 @@
 
 namespace {
 
-struct caso_quantita : tabella::riga {
+struct caso_quantita : tabella::voce {
     tabella::da_fare<std::string> ingresso;
     std::optional<std::int32_t> numero; // nothing: input ended first
     std::size_t rifiuti;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_quantita{{"lone_sign_then_end"}, "-", std::nullopt, 1, ""}),
     testing::PrintToStringParamName());
 
-struct caso_carica : tabella::riga {
+struct caso_carica : tabella::voce {
     tabella::da_fare<std::string> ingresso;
     std::int32_t numero;
     tabella::da_fare<std::vector<dati>> tenute; // the persons the list keeps
@@ -146,7 +146,7 @@ TEST(entry_screen, lets_memory_running_out_reach_its_caller)
     EXPECT_THROW(carica(persone, 2), std::bad_alloc);
 }
 
-struct caso_visualizza : tabella::riga {
+struct caso_visualizza : tabella::voce {
     tabella::da_fare<std::vector<dati>> tenute;
     std::int32_t numero;
     tabella::da_fare<std::vector<testi::dati>> mostrate;

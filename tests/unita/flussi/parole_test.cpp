@@ -136,7 +136,7 @@ std::vector<letta> leggi_tutto(std::streambuf& buffer, const std::function<void(
     return lette;
 }
 
-struct ingresso : tabella::riga {
+struct ingresso : tabella::voce {
     tabella::da_fare<std::string> testo;
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct caso_term : tabella::riga {
+struct caso_term : tabella::voce {
     const char* term; // null: not set
     bool senza_sequenze;
 };
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The names carry their character set, so that each row gives the same
 // answer whether the system has that locale or not.
-struct caso_locale : tabella::riga {
+struct caso_locale : tabella::voce {
     const char* lc_all; // null: not set
     const char* lc_ctype;
     const char* lang;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_locale{{"empty_lc_ctype_is_passed_over"}, "", "", "it_IT.ISO-8859-1", un_byte}),
     testing::PrintToStringParamName());
 
-struct caso_insieme : tabella::riga {
+struct caso_insieme : tabella::voce {
     const char* insieme;
     bool un_byte;
 };

@@ -33,7 +33,7 @@ passo pulisci_lo_schermo()
     return {true, std::string(), 0};
 }
 
-struct schermo_registrato : tabella::riga {
+struct schermo_registrato : tabella::voce {
     std::vector<passo> passi;
     tabella::da_fare<std::string> richiesta;
     tabella::da_fare<std::string> righe;              // every row kept

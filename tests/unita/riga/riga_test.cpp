@@ -16,7 +16,7 @@ namespace {
 
 using namespace byte_dei_tasti;
 
-struct modifica : tabella::riga {
+struct modifica : tabella::voce {
     std::string battuto;
     std::string testo;
     std::size_t cursore; // in bytes

@@ -19,9 +19,9 @@
 // Found by GoogleTest beside the type, to name what was asked in a failure.
 // A switch with no default, so that the compiler names a request left out.
 namespace {
-const char* nome_della_richiesta(al_terminale::cosa fare)
+const char* nome_della_richiesta(azione_sul_terminale::cosa fare)
 {
-    using cosa = al_terminale::cosa;
+    using cosa = azione_sul_terminale::cosa;
     switch (fare) {
     case cosa::scrivi: return "scrivi";
     case cosa::chiedi_la_posizione: return "chiedi_la_posizione";
@@ -37,7 +37,7 @@ const char* nome_della_richiesta(al_terminale::cosa fare)
 }
 } // namespace
 
-void PrintTo(const al_terminale& a, std::ostream* os)
+void PrintTo(const azione_sul_terminale& a, std::ostream* os)
 {
     *os << nome_della_richiesta(a.fare);
     if (!a.testo.empty())
@@ -47,7 +47,7 @@ void PrintTo(const al_terminale& a, std::ostream* os)
 namespace {
 
 using namespace std::chrono_literals;
-using cosa = al_terminale::cosa;
+using cosa = azione_sul_terminale::cosa;
 
 constexpr dimensioni_del_terminale ottanta{80, 24};
 
@@ -64,7 +64,7 @@ protected:
     }
 
     // What the session asked for since the last call.
-    std::vector<al_terminale> fatto() { return s.da_fare(); }
+    std::vector<azione_sul_terminale> fatto() { return s.da_fare(); }
 
     // Only the bytes it asked to write, one after the other.
     std::string scritto()
@@ -102,7 +102,7 @@ protected:
     void sovrascrivi()
     {
         arrivano(byte_dei_tasti::ins);
-        ASSERT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_forma_del_cursore}});
+        ASSERT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_forma_del_cursore}});
         arrivano(una_barra);
     }
 
@@ -120,7 +120,7 @@ protected:
 TEST_F(sessione, enter_ends_the_line_and_draws_it_whole_on_its_row)
 {
     arrivano("Mario Rossi" + byte_dei_tasti::invio);
-    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::entrata);
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::andamento::entrata);
     EXPECT_EQ(s.riga_entrata(), "Mario Rossi");
     EXPECT_TRUE(scritto().ends_with("\r\x1b[15C\x1b[KMario Rossi\n"));
 }
@@ -145,14 +145,14 @@ TEST_F(sessione, keys_typed_past_enter_wait_for_the_next_line)
     inizia();
     EXPECT_EQ(s.riga_entrata(), "Bianchi");
     inizia();
-    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::in_corso);
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::andamento::in_corso);
     EXPECT_EQ(s.riga().testo(), "sar");
 }
 
 TEST_F(sessione, ctrl_d_on_an_empty_line_ends_the_input)
 {
     arrivano(byte_dei_tasti::ctrl_d);
-    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::stato::ingresso_finito);
+    EXPECT_EQ(s.a_che_punto(), sessione_della_riga::andamento::ingresso_finito);
 }
 
 // Esc alone waits a moment for the key of an Alt chord: only when nothing
@@ -170,7 +170,7 @@ TEST_F(sessione, esc_is_taken_once_the_wait_for_an_alt_chords_key_is_over)
 
 // Reads that come apart in time, as the terminal's side tells them: the
 // time due (scadenza()) comes first whenever a read comes after it.
-struct letture_nel_tempo : tabella::riga {
+struct letture_nel_tempo : tabella::voce {
     std::vector<std::pair<std::chrono::milliseconds, std::string>> letture; // each so long after the one before
     std::chrono::milliseconds poi;                                          // then so long with nothing
     std::string testo;
@@ -244,11 +244,11 @@ TEST_F(sessione, a_resize_asks_where_the_cursor_is_and_draws_on_the_last_answer)
     arrivano("abcdefghij");
     fatto();
     s.ridimensionato({25, 24}, ora);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
     arrivano("k");
     EXPECT_EQ(scritto(), "") << "nothing drawn while the answer is awaited";
     s.ridimensionato({20, 24}, ora);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
     arrivano("\x1b[3;25R");
     EXPECT_EQ(scritto(), "") << "an answer before the last one draws nothing";
     arrivano("\x1b[3;6R"); // rewrapped: 26 cells on 20 columns
@@ -270,7 +270,7 @@ TEST_F(sessione, with_no_answer_in_time_the_terminal_is_taken_to_rewrap)
 TEST_F(sessione, a_resize_that_keeps_the_width_asks_nothing)
 {
     s.ridimensionato({80, 50}, ora);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{});
     EXPECT_FALSE(s.attende_risposte());
 }
 
@@ -286,15 +286,16 @@ TEST_F(sessione, a_drag_through_a_narrower_width_goes_up_to_no_row_above_the_pro
     s.ridimensionato({21, 24}, ora);
     fatto();
     arrivano("\x1b[3;5R\x1b[3;5R");
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
-                                                  {cosa::scrivi, "\r\x1b[J\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C"}}));
+    EXPECT_EQ(
+        fatto(), (std::vector<azione_sul_terminale>{
+                     {cosa::ridisegna_lo_schermo}, {cosa::scrivi, "\r\x1b[J\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C"}}));
 }
 
 // After "abcdefghij" at 80 columns (the cursor at column 25), the window
 // resized, once or more, and the terminal answering where the cursor went,
 // or not at all: the prompt drawn again from where it now starts, or,
 // where that is not known, the whole screen drawn again from its top.
-struct dopo_i_cambi : tabella::riga {
+struct dopo_i_cambi : tabella::voce {
     bool simile_a_xterm;
     std::vector<int> larghezze;
     std::vector<std::string> risposte; // none: the wait is given up
@@ -348,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The first time the cursor stands after an emoji that terminals draw two
 // ways, the terminal is asked where the cursor is; its answer places the
 // cursor from then on, on the next lines too, and nothing is asked again.
-struct emoji_disegnate : tabella::riga {
+struct emoji_disegnate : tabella::voce {
     std::string risposta; // none: the wait is given up
     std::string ridisegno;
     std::string dopo_b; // the next key drawn
@@ -363,12 +364,12 @@ TEST_P(an_emoji_drawn, is_counted_as_the_terminal_drew_it)
 {
     const auto& caso = GetParam();
     arrivano("a");
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka\r\x1b[16C"}}))
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka\r\x1b[16C"}}))
         << "nothing asked before such an emoji";
     arrivano("👍🏽");
-    EXPECT_EQ(
-        fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽"},
-                                            {cosa::chiedi_la_posizione}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{
+                           {cosa::scrivi, "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽"},
+                           {cosa::chiedi_la_posizione}}));
     if (caso.risposta.empty())
         s.tempo(*s.scadenza());
     else
@@ -411,7 +412,7 @@ TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_a_stop_or_enter_stil
     inizia();
     arrivano(risposta_di_kitty);
     arrivano("👍🏽");
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
 }
 
 // An answer awaited after a resize comes first: the emoji are asked about
@@ -422,12 +423,12 @@ TEST_F(sessione, an_emoji_drawn_while_a_resize_is_answered_is_asked_about_after_
     fatto();
     s.ridimensionato({70, 24}, ora);
     arrivano("👍🏽");
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
     arrivano("\x1b[5;17R");
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 2U);
     EXPECT_EQ(azioni[0].testo, "\r\x1b[999M\tnome : \r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽");
-    EXPECT_EQ(azioni[1], al_terminale{cosa::chiedi_la_posizione});
+    EXPECT_EQ(azioni[1], azione_sul_terminale{cosa::chiedi_la_posizione});
     arrivano(risposta_di_kitty);
     EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C");
 }
@@ -441,7 +442,7 @@ TEST_F(sessione, ctrl_l_draws_the_whole_screen_again)
     arrivano(byte_dei_tasti::ctrl_l);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 2U);
-    EXPECT_EQ(azioni[0], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[0], azione_sul_terminale{cosa::ridisegna_lo_schermo});
     EXPECT_EQ(azioni[1].testo, "\r\x1b[J\tnome : \r\x1b[15C\x1b[Kabc\r\x1b[18C");
 }
 
@@ -465,17 +466,17 @@ TEST_F(sessione, asks_no_cursor_shape_nor_screen_of_a_terminal_unlike_xterm)
 TEST_F(come_xterm, overwriting_shows_a_block_cursor_and_gives_back_the_users_shape)
 {
     sovrascrivi();
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::cursore_a_blocco, "\x1b[6 q"}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::cursore_a_blocco, "\x1b[6 q"}}));
     arrivano(byte_dei_tasti::ins);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_come_di_norma}});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::cursore_come_di_norma}});
     arrivano(byte_dei_tasti::ins + "x");
     const auto di_nuovo = fatto();
     ASSERT_EQ(di_nuovo.size(), 2U);
-    EXPECT_EQ(di_nuovo[0], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"})) << "the shape is asked for once";
+    EXPECT_EQ(di_nuovo[0], (azione_sul_terminale{cosa::cursore_a_blocco, "\x1b[6 q"})) << "the shape is asked for once";
     arrivano(byte_dei_tasti::invio);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 2U);
-    EXPECT_EQ(azioni.front(), al_terminale{cosa::cursore_come_di_norma});
+    EXPECT_EQ(azioni.front(), azione_sul_terminale{cosa::cursore_come_di_norma});
     EXPECT_TRUE(azioni.back().testo.ends_with("x\n"));
 }
 
@@ -508,13 +509,14 @@ TEST_F(come_xterm, f7_shows_the_list_on_the_alternate_screen_and_esc_gives_the_l
     arrivano(byte_dei_tasti::f7);
     const auto lista = fatto();
     ASSERT_EQ(lista.size(), 2U);
-    EXPECT_EQ(lista[0], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(lista[0], azione_sul_terminale{cosa::schermo_alternativo});
     EXPECT_EQ(lista[1].testo, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r");
     arrivano(byte_dei_tasti::esc);
     fatto();
     s.tempo(*s.scadenza());
     const auto chiusa = fatto();
-    EXPECT_EQ(chiusa, std::vector<al_terminale>{{cosa::schermo_principale}}) << "the row shows the line as it was";
+    EXPECT_EQ(chiusa, std::vector<azione_sul_terminale>{{cosa::schermo_principale}})
+        << "the row shows the line as it was";
     EXPECT_EQ(s.riga().testo(), "abc");
 }
 
@@ -529,10 +531,10 @@ TEST_F(come_xterm, a_resume_asks_again_for_what_the_stop_gave_back)
     s.ripreso(ottanta, ora);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 5U);
-    EXPECT_EQ(azioni[0], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[0], azione_sul_terminale{cosa::ridisegna_lo_schermo});
     EXPECT_EQ(azioni[1].fare, cosa::scrivi); // the prompt and the line on the main screen
-    EXPECT_EQ(azioni[2], (al_terminale{cosa::cursore_a_blocco, "\x1b[6 q"}));
-    EXPECT_EQ(azioni[3], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(azioni[2], (azione_sul_terminale{cosa::cursore_a_blocco, "\x1b[6 q"}));
+    EXPECT_EQ(azioni[3], azione_sul_terminale{cosa::schermo_alternativo});
     EXPECT_EQ(azioni[4].fare, cosa::scrivi); // the list
 }
 
@@ -546,14 +548,15 @@ TEST_F(sessione, a_resume_draws_the_whole_screen_again_and_waits_for_no_answer_a
     arrivano("Mario" + byte_dei_tasti::sinistra);
     fatto();
     s.ridimensionato({40, 24}, ora);
-    ASSERT_EQ(fatto(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    ASSERT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
     s.ripreso({40, 24}, ora);
     EXPECT_FALSE(s.attende_risposte());
     EXPECT_EQ(s.scadenza(), std::nullopt);
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
-                                                  {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario\r\x1b[19C"}}));
+    EXPECT_EQ(fatto(),
+              (std::vector<azione_sul_terminale>{
+                  {cosa::ridisegna_lo_schermo}, {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMario\r\x1b[19C"}}));
     arrivano("\x1b[3;21R");
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{});
     arrivano("o");
     EXPECT_EQ(scritto(), "\r\x1b[15C\x1b[KMarioo\r\x1b[20C"); // a key's drawing, not a resize's
 }
@@ -570,14 +573,16 @@ protected:
 TEST_F(con_la_sospensione, the_suspend_key_stops_the_job_and_the_keys_after_it_wait_for_the_resume)
 {
     arrivano("Mar" + byte_dei_tasti::ctrl_z + "io");
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[KMar\r\x1b[18C"}, {cosa::sospendi}}));
+    EXPECT_EQ(fatto(),
+              (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[KMar\r\x1b[18C"}, {cosa::sospendi}}));
     arrivano(" Rossi");
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{});
     EXPECT_EQ(s.riga().testo(), "Mar");
     s.ripreso(ottanta, ora);
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::ridisegna_lo_schermo},
-                                                  {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMar\r\x1b[18C"
-                                                                 "\r\x1b[15C\x1b[KMario Rossi\r\x1b[26C"}}));
+    EXPECT_EQ(
+        fatto(), (std::vector<azione_sul_terminale>{{cosa::ridisegna_lo_schermo},
+                                                    {cosa::scrivi, "\r\x1b[J\tnome : \r\x1b[15C\x1b[KMar\r\x1b[18C"
+                                                                   "\r\x1b[15C\x1b[KMario Rossi\r\x1b[26C"}}));
     EXPECT_EQ(s.riga().testo(), "Mario Rossi");
 }
 
@@ -590,11 +595,12 @@ TEST(the_suspend_key, leaves_the_keys_after_it_to_the_time_of_the_resume)
     sessione_della_riga::istante ora{};
     s.nuova_riga("\tnome : ", ottanta, false, ora);
     s.arrivati("a" + byte_dei_tasti::ctrl_z + byte_dei_tasti::ins, ora);
-    ASSERT_EQ(s.da_fare().back(), al_terminale{cosa::sospendi});
+    ASSERT_EQ(s.da_fare().back(), azione_sul_terminale{cosa::sospendi});
     ora += 10s;
     s.ripreso(ottanta, ora);
     const auto azioni = s.da_fare();
-    EXPECT_NE(std::find(azioni.begin(), azioni.end(), al_terminale{cosa::chiedi_la_forma_del_cursore}), azioni.end());
+    EXPECT_NE(
+        std::find(azioni.begin(), azioni.end(), azione_sul_terminale{cosa::chiedi_la_forma_del_cursore}), azioni.end());
     EXPECT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_della_risposta);
 }
 
@@ -604,7 +610,7 @@ TEST_F(con_la_sospensione, the_suspend_key_is_the_one_the_user_set_last)
     arrivano("a" + byte_dei_tasti::ctrl_z + "\x18");
     const auto azioni = fatto();
     ASSERT_FALSE(azioni.empty());
-    EXPECT_EQ(azioni.back(), al_terminale{cosa::sospendi});
+    EXPECT_EQ(azioni.back(), azione_sul_terminale{cosa::sospendi});
     EXPECT_EQ(s.riga().testo(), "a");
 }
 
@@ -627,7 +633,7 @@ TEST_F(come_xterm, a_narrowing_while_the_list_is_shown_asks_where_the_cursor_is_
     s.ridimensionato(ottanta, ora);
     fatto();
     arrivano(byte_dei_tasti::ctrl_g);
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::schermo_principale}, {cosa::chiedi_la_posizione}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::schermo_principale}, {cosa::chiedi_la_posizione}}));
 }
 
 // Enter pressed twice in the list: the first takes the line chosen, the
@@ -638,7 +644,7 @@ TEST_F(come_xterm, a_line_entered_from_the_list_is_entered_on_the_main_screen)
     arrivano(byte_dei_tasti::invio + byte_dei_tasti::invio);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 2U);
-    EXPECT_EQ(azioni[0], al_terminale{cosa::schermo_principale});
+    EXPECT_EQ(azioni[0], azione_sul_terminale{cosa::schermo_principale});
     EXPECT_EQ(azioni[1].testo, "\r\x1b[15C\x1b[KMario\n");
     EXPECT_EQ(s.riga_entrata(), "Mario");
 }
@@ -651,8 +657,8 @@ TEST_F(come_xterm, ctrl_l_after_the_list_closes_draws_on_the_main_screen)
     arrivano(byte_dei_tasti::ctrl_g + byte_dei_tasti::ctrl_l);
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 3U);
-    EXPECT_EQ(azioni[0], al_terminale{cosa::schermo_principale});
-    EXPECT_EQ(azioni[1], al_terminale{cosa::ridisegna_lo_schermo});
+    EXPECT_EQ(azioni[0], azione_sul_terminale{cosa::schermo_principale});
+    EXPECT_EQ(azioni[1], azione_sul_terminale{cosa::ridisegna_lo_schermo});
     EXPECT_EQ(azioni[2].fare, cosa::scrivi);
 }
 
@@ -672,14 +678,14 @@ TEST_F(sessione, keys_that_arrive_between_two_lines_wait_for_the_next)
     arrivano("Anna" + byte_dei_tasti::invio);
     fatto();
     arrivano("Bi");
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{}) << "no line to draw them on";
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{}) << "no line to draw them on";
     inizia();
     EXPECT_EQ(s.riga().testo(), "Bi");
 }
 
 // Each timed wait runs from the moment it begins: the time of the read, of
 // the resize, or of the new line that takes a key typed ahead.
-struct attesa_a_tempo : tabella::riga {
+struct attesa_a_tempo : tabella::voce {
     std::function<void(sessione_della_riga&, sessione_della_riga::istante)> fai;
     std::chrono::milliseconds attesa;
 };
@@ -746,13 +752,13 @@ TEST_F(come_xterm, a_wait_that_ends_after_the_answer_keeps_the_shape_known)
     ASSERT_EQ(s.riga().testo(), "");
     fatto();
     arrivano(byte_dei_tasti::ins);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{{cosa::cursore_come_di_norma}});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::cursore_come_di_norma}});
 }
 
 // The terminal's answer to the question for the cursor's shape: the shape
 // (one or two digits) is put back on the line's end; anything else, or
 // "not known", leaves the cursor's shape alone. Only the first answer counts.
-struct risposta_della_forma : tabella::riga {
+struct risposta_della_forma : tabella::voce {
     std::string risposta;                // between DCS and ST
     std::optional<std::string> a_blocco; // what puts the user's shape back, if taken
 };
@@ -764,13 +770,14 @@ TEST_P(cursor_shape_answers, are_taken_only_when_well_formed)
     sessione_della_riga s({.simile_a_xterm = true});
     s.nuova_riga("\tnome : ", ottanta, false, {});
     s.arrivati(byte_dei_tasti::ins, {});
-    ASSERT_EQ(s.da_fare(), std::vector<al_terminale>{{cosa::chiedi_la_forma_del_cursore}});
+    ASSERT_EQ(s.da_fare(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_forma_del_cursore}});
     s.arrivati("\x1bP" + GetParam().risposta + "\x1b\\", {});
-    const auto atteso = GetParam().a_blocco ? std::vector<al_terminale>{{cosa::cursore_a_blocco, *GetParam().a_blocco}}
-                                            : std::vector<al_terminale>{};
+    const auto atteso = GetParam().a_blocco
+                            ? std::vector<azione_sul_terminale>{{cosa::cursore_a_blocco, *GetParam().a_blocco}}
+                            : std::vector<azione_sul_terminale>{};
     EXPECT_EQ(s.da_fare(), atteso);
     s.arrivati("\x1bP1$r4 q\x1b\\", {});
-    EXPECT_EQ(s.da_fare(), std::vector<al_terminale>{}) << "a second answer changes nothing";
+    EXPECT_EQ(s.da_fare(), std::vector<azione_sul_terminale>{}) << "a second answer changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(session, cursor_shape_answers,
@@ -809,7 +816,7 @@ TEST_F(come_xterm, an_answer_after_the_wait_for_it_is_not_taken)
 const std::string tagliata_da_xterm = "\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C";
 const std::string riavvolta = "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[Kabcdefghij\r\x1b[10C";
 
-struct risposta_della_posizione : tabella::riga {
+struct risposta_della_posizione : tabella::voce {
     std::string risposta;
     std::string disegnato;
 };
@@ -823,9 +830,9 @@ TEST_P(cursor_position_answers, draw_the_line_as_the_terminal_took_the_change)
     s.arrivati("abcdefghij", {});
     s.da_fare();
     s.ridimensionato({20, 24}, {});
-    ASSERT_EQ(s.da_fare(), std::vector<al_terminale>{{cosa::chiedi_la_posizione}});
+    ASSERT_EQ(s.da_fare(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
     s.arrivati("\x1b[" + GetParam().risposta + "R", {});
-    EXPECT_EQ(s.da_fare(), (std::vector<al_terminale>{{cosa::scrivi, GetParam().disegnato}}));
+    EXPECT_EQ(s.da_fare(), (std::vector<azione_sul_terminale>{{cosa::scrivi, GetParam().disegnato}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -845,7 +852,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Changes of width before the terminal answers the first: the width last
 // asked about is the one an answer would speak of.
-struct seconda_larghezza : tabella::riga {
+struct seconda_larghezza : tabella::voce {
     int colonne;
     bool chiede;
 };
@@ -859,8 +866,8 @@ TEST_P(second_resize_before_the_answer, asks_again_only_for_another_width)
     s.ridimensionato({20, 24}, {});
     s.da_fare();
     s.ridimensionato({GetParam().colonne, 30}, {});
-    const auto atteso =
-        GetParam().chiede ? std::vector<al_terminale>{{cosa::chiedi_la_posizione}} : std::vector<al_terminale>{};
+    const auto atteso = GetParam().chiede ? std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}}
+                                          : std::vector<azione_sul_terminale>{};
     EXPECT_EQ(s.da_fare(), atteso);
 }
 
@@ -890,7 +897,7 @@ TEST_P(once_drawn_after_two_resizes, a_resize_that_keeps_the_width_asks_nothing)
     ASSERT_FALSE(s.attende_risposte());
     s.da_fare();
     s.ridimensionato({20, 40}, ora);
-    EXPECT_EQ(s.da_fare(), std::vector<al_terminale>{});
+    EXPECT_EQ(s.da_fare(), std::vector<azione_sul_terminale>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(session, once_drawn_after_two_resizes, testing::Bool(),
@@ -898,7 +905,7 @@ INSTANTIATE_TEST_SUITE_P(session, once_drawn_after_two_resizes, testing::Bool(),
 
 // The terminal's answers are no keys: one that comes between F4 and the
 // character it erases up to leaves F4 waiting for it.
-struct risposta_tra_i_tasti : tabella::riga {
+struct risposta_tra_i_tasti : tabella::voce {
     std::string prima; // what makes the session ask
     std::string risposta;
 };
@@ -934,12 +941,12 @@ TEST_F(come_xterm, the_list_opened_while_an_answer_is_awaited_is_shown_once_it_c
     s.ridimensionato({40, 24}, ora);
     fatto();
     arrivano(byte_dei_tasti::f7);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{});
     arrivano("\x1b[3;16R");
     const auto azioni = fatto();
     ASSERT_EQ(azioni.size(), 3U);
     EXPECT_EQ(azioni[0].fare, cosa::scrivi);
-    EXPECT_EQ(azioni[1], al_terminale{cosa::schermo_alternativo});
+    EXPECT_EQ(azioni[1], azione_sul_terminale{cosa::schermo_alternativo});
     EXPECT_EQ(azioni[2].testo, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r");
 }
 
@@ -949,7 +956,7 @@ TEST_F(sessione, ctrl_l_while_an_answer_is_awaited_draws_nothing_until_it_comes)
     s.ridimensionato({40, 24}, ora);
     fatto();
     arrivano(byte_dei_tasti::ctrl_l);
-    EXPECT_EQ(fatto(), std::vector<al_terminale>{});
+    EXPECT_EQ(fatto(), std::vector<azione_sul_terminale>{});
     arrivano("\x1b[3;19R");
     const auto azioni = fatto();
     ASSERT_FALSE(azioni.empty());
@@ -964,14 +971,15 @@ TEST_F(sessione, an_answer_and_a_key_in_one_read_are_written_once)
     s.ridimensionato({20, 24}, ora);
     fatto();
     arrivano("\x1b[10;6Rk");
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, riavvolta + "\r\x1b[Kabcdefghijk\r\x1b[11C"}}));
+    EXPECT_EQ(
+        fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, riavvolta + "\r\x1b[Kabcdefghijk\r\x1b[11C"}}));
 }
 
 TEST_F(come_xterm, the_list_is_drawn_again_for_a_new_size)
 {
     apri_l_elenco();
     s.ridimensionato({40, 10}, ora);
-    EXPECT_EQ(fatto(), (std::vector<al_terminale>{{cosa::scrivi, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r"}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\x1b[H\x1b[2J\x1b[7m1: Mario\x1b[m\r"}}));
 }
 
 // A line entered while an answer was awaited: the next line waits for none.
@@ -1001,7 +1009,7 @@ TEST_F(sessione, after_a_resume_ctrl_l_draws_for_the_width_told_then)
     a_quaranta.arrivati(lunga + byte_dei_tasti::ctrl_l, ora);
     const auto azioni = a_quaranta.da_fare();
     ASSERT_FALSE(azioni.empty());
-    EXPECT_EQ(dopo_la_ripresa, std::vector<al_terminale>(azioni.end() - 2, azioni.end()));
+    EXPECT_EQ(dopo_la_ripresa, std::vector<azione_sul_terminale>(azioni.end() - 2, azioni.end()));
 }
 
 TEST_F(come_xterm, a_narrowing_before_a_stop_asks_nothing_once_resumed)
@@ -1013,7 +1021,7 @@ TEST_F(come_xterm, a_narrowing_before_a_stop_asks_nothing_once_resumed)
     arrivano(byte_dei_tasti::ctrl_g);
     const auto azioni = fatto();
     ASSERT_FALSE(azioni.empty());
-    EXPECT_EQ(azioni.front(), al_terminale{cosa::schermo_principale});
+    EXPECT_EQ(azioni.front(), azione_sul_terminale{cosa::schermo_principale});
     for (const auto& a : azioni)
         EXPECT_NE(a.fare, cosa::chiedi_la_posizione);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace byte_dei_tasti;
 
-struct caso : tabella::riga {
+struct caso : tabella::voce {
     std::vector<std::string> pezzi;
     std::string testo;
     std::size_t cursore; // in bytes
@@ -255,7 +255,7 @@ TEST(undo, keeps_no_more_than_its_last_changes)
 }
 
 // What stands where the line is drawn, in each mode.
-struct mostrato : tabella::riga {
+struct mostrato : tabella::voce {
     std::vector<std::string> pezzi;
     modo in_modo;
     std::string testo;
@@ -324,7 +324,7 @@ TEST(the_list, on_rows_of_its_own_is_each_line_with_its_number)
     storia_delle_righe storia = tre_righe;
     riga_in_modifica riga(storia);
     batti(riga, f7 + su + su);
-    EXPECT_EQ(riga.righe_dell_elenco(), (std::vector<std::string>{"1: 2", "2: Mario Rossi", "3: idraulico"}));
+    EXPECT_EQ(riga.voci_dell_elenco(), (std::vector<std::string>{"1: 2", "2: Mario Rossi", "3: idraulico"}));
     EXPECT_EQ(riga.scelta_nell_elenco(), 0u);
 }
 

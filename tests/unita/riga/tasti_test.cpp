@@ -25,7 +25,7 @@ pressione car(std::string testo)
     return {comando::carattere, std::move(testo)};
 }
 
-struct caso : tabella::riga {
+struct caso : tabella::voce {
     std::vector<std::string> pezzi;
     std::vector<pressione> attesi;
 };
@@ -156,7 +156,7 @@ TEST(keys_in_pieces, make_one_press_however_the_reads_split_them)
 // Every key of the Windows console and of readline, in each form that
 // xterm, tmux, screen, rxvt, st and the Linux console send it (st's
 // Delete, ESC [ P, is no F1: xterm's F1 with modifiers has parameters).
-struct forme : tabella::riga {
+struct forme : tabella::voce {
     std::vector<std::string> forme;
     pressione attesa;
 };
@@ -238,7 +238,7 @@ struct lettura {
     bool poi_una_pausa = false;
 };
 
-struct regola_di_esc : tabella::riga {
+struct regola_di_esc : tabella::voce {
     std::vector<lettura> letture;
     std::vector<pressione> attesi;
 };
@@ -307,7 +307,7 @@ TEST(ctrl_h, is_ctrl_backspace_where_backspace_sends_del)
 // The terminal's suspend character, read as a key while the editor holds
 // the terminal: the job's key wherever it comes, as the terminal itself
 // takes it out of whatever it comes in; without one, Ctrl-Z is no key.
-struct sospensione : tabella::riga {
+struct sospensione : tabella::voce {
     std::optional<unsigned char> tasto;
     std::vector<std::string> pezzi;
     std::vector<pressione> attesi;

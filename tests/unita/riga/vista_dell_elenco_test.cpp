@@ -14,7 +14,7 @@ namespace {
 const std::string in_alto = "\x1b[H\x1b[2J";
 const std::string negativo = "\x1b[7m", normale = "\x1b[m";
 
-struct elenco_disegnato : tabella::riga {
+struct elenco_disegnato : tabella::voce {
     std::vector<std::string> righe;
     std::size_t scelta;
     int colonne;

@@ -94,11 +94,11 @@ TEST_F(drawing, wide_characters_take_two_columns_each)
     EXPECT_EQ(vista.colonna(), 2 + colonne(vista.mostrato()));
 }
 
-struct disposizione : tabella::riga {
+struct disposizione : tabella::voce {
     std::string richiesta;
     int colonne_del_terminale;
     int inizio;
-    bool riga_propria;
+    bool fila_propria;
 };
 
 class prompt_layout : public testing::TestWithParam<disposizione> {};
@@ -108,7 +108,7 @@ TEST_P(prompt_layout, puts_the_line_where_the_prompt_ends)
     const auto& caso = GetParam();
     const vista_della_riga vista(caso.richiesta, caso.colonne_del_terminale);
     EXPECT_EQ(vista.inizio(), caso.inizio);
-    EXPECT_EQ(vista.inizia(), caso.riga_propria ? "\n" : "");
+    EXPECT_EQ(vista.inizia(), caso.fila_propria ? "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +173,7 @@ TEST_F(drawing, after_a_resize_the_prompt_and_line_are_drawn_again_from_the_prom
 
 // "abcdefghij" after "\tnome : " at 80 columns: the cursor at column 25.
 // Each terminal puts it somewhere else at the new width, and answers so.
-struct ridimensionamento : tabella::riga {
+struct ridimensionamento : tabella::voce {
     int colonne;
     std::optional<int> risposta;              // to ESC [6n, the column, from 0
     std::string su;                           // to where the prompt now starts
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(terminals, after_a_resize,
 // columns tmux, VTE and kitty rewrap it to the last column of the third
 // row, where xterm would cut it back to on the prompt's own; kitty at 49
 // answered a column that no way of taking the change gives.
-struct risposta_vera : tabella::riga {
+struct risposta_vera : tabella::voce {
     std::string richiesta;
     std::string testo;
     int a_sinistra;
@@ -281,11 +281,11 @@ TEST(after_resizes, the_line_goes_back_beside_its_prompt)
     vista.aggiorna(riga);
     EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 20, 12),
               "\x1b[1A\r\x1b[999M\tnome : \n\r\x1b[KMario Rossi idrau\r\x1b[17C");
-    EXPECT_TRUE(vista.riga_propria());
+    EXPECT_TRUE(vista.fila_propria());
     // The line's row and the prompt's, a row above it.
     EXPECT_EQ(vista.dopo_un_ridimensionamento(riga, 100, 17),
               "\x1b[1A\r\x1b[999M\tnome : \r\x1b[15C\x1b[KMario Rossi idrau\r\x1b[32C");
-    EXPECT_FALSE(vista.riga_propria());
+    EXPECT_FALSE(vista.fila_propria());
 }
 
 // After a stop, or below the screen drawn again by Ctrl-L: the prompt

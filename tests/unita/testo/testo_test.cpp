@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-struct parola_visibile : tabella::riga {
+struct parola_visibile : tabella::voce {
     std::string parola;
     std::string mostrata;
     byte_sullo_schermo come = byte_sullo_schermo::utf8;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         parola_visibile{{"empty"}, "", ""}),
     testing::PrintToStringParamName());
 
-struct caso_carattere : tabella::riga {
+struct caso_carattere : tabella::voce {
     std::string testo;
     carattere atteso;
 };
@@ -185,7 +185,7 @@ TEST(user_perceived_characters, are_cut_as_unicode_cuts_them_forwards_backwards_
     }
 }
 
-struct caso_grafemi : tabella::riga {
+struct caso_grafemi : tabella::voce {
     std::vector<std::string_view> grafemi;
     int colonne;
     int colonne_intere; // where the terminal draws an emoji with its skin tone or U+FE0F as one
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What words are made of, as readline takes them: letters of any script,
 // with their accents, and digits; nothing else.
-struct di_una_parola : tabella::riga {
+struct di_una_parola : tabella::voce {
     std::string_view grafema;
     bool di_parola;
 };
