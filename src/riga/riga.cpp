@@ -347,7 +347,12 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
         mostrato.append(s_.cercato).append(dopo_il_cercato);
         const std::size_t inizio = mostrato.size();
         mostrato.append(s_.trovata ? storia_[*s_.trovata] : s_.testo);
-        return {mostrato, s_.trovata ? inizio + s_.dove_nella_trovata : mostrato.size(), false};
+        // What was found may start inside a character (a mark that joins
+        // the one before it): the cursor stands at that character's start.
+        std::size_t cursore = s_.trovata ? inizio + s_.dove_nella_trovata : mostrato.size();
+        if (!confine_di_grafema(mostrato, cursore, caratteri_))
+            cursore = grafema_prima(mostrato, cursore, caratteri_);
+        return {mostrato, cursore, false};
     }
     case modo::elenco: {
         std::string mostrato(elenco_di_righe);

@@ -104,8 +104,13 @@ void sessione_della_riga::ripreso(dimensioni_del_terminale dimensioni, istante o
     schermo_alternativo_ = false;
     if (andamento_ == andamento::in_corso) {
         // Drawn for the width as it is now: an answer asked for before the
-        // stop is no longer waited for, and taken for none if it comes.
+        // stop is no longer waited for, and taken for none if it comes (the
+        // shell may have read it meanwhile, and a later answer must not be
+        // taken for it). The emoji asked about then stay counted by code
+        // point, as where the terminal does not say.
         risposte_attese_ = 0;
+        if (emoji_ == emoji::chieste)
+            prendi_nota_delle_emoji(std::nullopt);
         da_fare_.push_back({azione_sul_terminale::cosa::ridisegna_lo_schermo});
         scrivi(vista_->riscrivi(*riga_, dimensioni.colonne));
         larghezza_minima_ = dimensioni.colonne;

@@ -111,8 +111,10 @@ void vista_della_riga::scorri(const contenuto_della_riga& contenuto)
     if (!confine_di_grafema(testo, primo_, caratteri_))
         primo_ = grafema_prima(testo, primo_, caratteri_);
     const int sotto_il_cursore = std::max(1, tra(cursore, dopo(cursore)));
+    // Never past the cursor, which may stand inside a character where a
+    // search's line begins with a mark that joins the text before it.
     for (int fino_al_cursore = tra(primo_, cursore);
-         primo_ < cursore && fino_al_cursore + sotto_il_cursore > spazio();) {
+         primo_ < cursore && dopo(primo_) <= cursore && fino_al_cursore + sotto_il_cursore > spazio();) {
         fino_al_cursore -= tra(primo_, dopo(primo_));
         primo_ = dopo(primo_);
     }

@@ -142,3 +142,17 @@ TEST_F(history, keeps_only_the_newest_lines)
 }
 
 } // namespace
+
+// A search for a mark that joins the character before it finds it inside
+// that character: the search's row shows the cursor at the character's
+// start, never inside it.
+TEST(searching, for_a_joining_mark_puts_the_cursor_at_the_start_of_its_character)
+{
+    storia_delle_righe storia = {"a👨\u200d👩"};
+    riga_in_modifica riga(storia);
+    batti(riga, std::vector<std::string>{byte_dei_tasti::ctrl_r + "\u200d"});
+    const contenuto_della_riga mostrato = riga.da_mostrare();
+    ASSERT_EQ(riga.in_modo(), modo::ricerca);
+    EXPECT_TRUE(mostrato.testo.ends_with("a👨\u200d👩")) << mostrato.testo;
+    EXPECT_EQ(mostrato.cursore, mostrato.testo.size() - std::string("👨\u200d👩").size());
+}

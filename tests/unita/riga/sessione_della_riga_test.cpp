@@ -398,21 +398,35 @@ INSTANTIATE_TEST_SUITE_P(
         emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"}),
     testing::PrintToStringParamName());
 
-// The answer comes after a stop, or once the line is entered: the terminal
-// put its cursor where the line was drawn before, and it is taken so; the
-// emoji are not asked about again meanwhile.
-TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_a_stop_or_enter_still_counts)
+// The answer comes once the line is entered: the terminal put its cursor
+// where the line was drawn before, and it is taken so.
+TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_enter_still_counts)
+{
+    arrivano("a👍🏽");
+    fatto();
+    arrivano(byte_dei_tasti::invio);
+    inizia();
+    arrivano(risposta_di_kitty);
+    arrivano("👍🏽");
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
+}
+
+// A stop before the answer: the shell may have read it meanwhile, and a
+// later answer must not be taken for it. The emoji stay counted by code
+// point, as where the terminal does not say, and are not asked about
+// again; an answer that comes late after all changes nothing.
+TEST_F(sessione, a_stop_before_the_answer_about_the_emoji_leaves_them_counted_by_code_point)
 {
     arrivano("a👍🏽");
     fatto();
     s.ripreso(ottanta, ora);
     for (const auto& azione : fatto())
         EXPECT_NE(azione.fare, cosa::chiedi_la_posizione);
+    arrivano(risposta_di_kitty);
     arrivano(byte_dei_tasti::invio);
     inizia();
-    arrivano(risposta_di_kitty);
     arrivano("👍🏽");
-    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
+    EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[19C"}}));
 }
 
 // An answer awaited after a resize comes first: the emoji are asked about
