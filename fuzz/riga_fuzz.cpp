@@ -639,6 +639,9 @@ private:
         sull_alternativo_ = false;
         if (modello_)
             modello_->sospeso();
+        // What the terminal answered and the editor had not read yet goes
+        // to the shell, which reads the terminal while the job is stopped.
+        letti_.clear();
     }
 
     // A resize that the model does not take: the terminal answers as the
