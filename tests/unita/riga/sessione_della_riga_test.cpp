@@ -411,6 +411,25 @@ TEST_F(sessione, an_answer_about_the_emoji_that_comes_after_enter_still_counts)
     EXPECT_EQ(fatto(), (std::vector<azione_sul_terminale>{{cosa::scrivi, "\r\x1b[15C\x1b[K👍🏽\r\x1b[17C"}}));
 }
 
+// A terminal that does not answer about the emoji: the question is given
+// up at its own deadline, and the next answer, to a resize, is the
+// resize's: the line is drawn again for the new width.
+TEST_F(sessione, the_question_about_the_emoji_is_given_up_in_time_and_takes_no_later_answer)
+{
+    arrivano("a👍🏽");
+    fatto();
+    ASSERT_EQ(s.scadenza(), ora + sessione_della_riga::attesa_della_risposta);
+    ora += sessione_della_riga::attesa_della_risposta;
+    s.tempo(ora);
+    EXPECT_EQ(s.scadenza(), std::nullopt);
+    fatto();
+    s.ridimensionato({70, 24}, ora);
+    ASSERT_EQ(fatto(), std::vector<azione_sul_terminale>{{cosa::chiedi_la_posizione}});
+    arrivano("\x1b[5;21R");
+    EXPECT_FALSE(s.attende_risposte());
+    EXPECT_FALSE(fatto().empty()) << "the resize's answer was taken for the emoji's";
+}
+
 // A stop before the answer: the shell may have read it meanwhile, and a
 // later answer must not be taken for it. The emoji stay counted by code
 // point, as where the terminal does not say, and are not asked about
