@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
              "ab",
              2},
         caso{{"ctrl_y_with_nothing_erased"}, {"ab" + ctrl_y}, "ab", 2},
+        caso{{"ctrl_w_over_blanks_alone_to_the_start"}, {"  " + ctrl_w}, "", 0},
+        caso{{"alt_b_over_no_word_to_the_start"}, {"., " + alt_b}, "., ", 0},
+        // Undone, typing puts the cursor back where the typing was, whatever
+        // an erasure before it left to undo.
+        caso{{"undoing_typing_after_an_erasure"},
+             {"abcdef" + inizio + canc + fine + "x" + ctrl_trattino_basso},
+             "bcdef",
+             5},
         // The erasure took the line found to edit: undone, the line before
         // the search comes back, with the cursor where it was on it.
         caso{{"undoing_an_erasure_that_took_a_search_to_edit"},
