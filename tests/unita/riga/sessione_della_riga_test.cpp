@@ -430,6 +430,19 @@ TEST_F(sessione, the_question_about_the_emoji_is_given_up_in_time_and_takes_no_l
     EXPECT_FALSE(fatto().empty()) << "the resize's answer was taken for the emoji's";
 }
 
+// Another wait given up before the emoji were first drawn (Esc alone)
+// does not give up the question about them, asked only then.
+TEST_F(sessione, an_earlier_timed_wait_leaves_the_question_about_the_emoji_to_be_asked)
+{
+    arrivano(byte_dei_tasti::esc);
+    ora += sessione_della_riga::attesa_del_resto_del_tasto;
+    s.tempo(ora);
+    fatto();
+    arrivano("a👍🏽");
+    const auto azioni = fatto();
+    EXPECT_NE(std::find(azioni.begin(), azioni.end(), azione_sul_terminale{cosa::chiedi_la_posizione}), azioni.end());
+}
+
 // A stop before the answer: the shell may have read it meanwhile, and a
 // later answer must not be taken for it. The emoji stay counted by code
 // point, as where the terminal does not say, and are not asked about
