@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -22,6 +23,20 @@ esito_del_comando comando(const std::string& riga)
     const int stato = ::pclose(uscita);
     r.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
     return r;
+}
+
+std::string esegui_o_fallisci(const std::string& riga)
+{
+    const auto fatto = comando(riga);
+    if (fatto.stato != 0)
+        throw std::runtime_error(riga + " failed: " + fatto.testo);
+    return fatto.testo;
+}
+
+std::string senza_a_capo(std::string testo)
+{
+    testo.erase(testo.find_last_not_of('\n') + 1);
+    return testo;
 }
 
 std::string tra_apici(const fs::path& percorso)

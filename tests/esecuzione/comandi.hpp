@@ -18,6 +18,12 @@ struct esito_del_comando {
 // A command line for sh, with both outputs of all its commands captured.
 esito_del_comando comando(const std::string& riga);
 
+// The same, its output; it throws, with what the command said, if it fails.
+std::string esegui_o_fallisci(const std::string& riga);
+
+// The text without the line breaks that end it.
+std::string senza_a_capo(std::string testo);
+
 // The path quoted for sh.
 std::string tra_apici(const std::filesystem::path& percorso);
 

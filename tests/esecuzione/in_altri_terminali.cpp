@@ -16,20 +16,6 @@ namespace {
 
 std::atomic<int> aperti{0};
 
-std::string esegui_o_fallisci(const std::string& riga)
-{
-    const auto fatto = comando(riga);
-    if (fatto.stato != 0)
-        throw std::runtime_error(riga + " failed: " + fatto.testo);
-    return fatto.testo;
-}
-
-std::string senza_a_capo(std::string testo)
-{
-    testo.erase(testo.find_last_not_of('\n') + 1);
-    return testo;
-}
-
 // The first line of a file, once it has one.
 std::string attendi_il_file(const std::string& file, std::string_view cosa)
 {

@@ -38,20 +38,6 @@ std::string attendi_il_file(const std::string& file, std::string_view cosa)
     return riga;
 }
 
-std::string esegui_o_fallisci(const std::string& riga)
-{
-    const auto fatto = comando(riga);
-    if (fatto.stato != 0)
-        throw std::runtime_error(riga + " failed: " + fatto.testo);
-    return fatto.testo;
-}
-
-std::string senza_a_capo(std::string testo)
-{
-    testo.erase(testo.find_last_not_of('\n') + 1);
-    return testo;
-}
-
 } // namespace
 
 bool in_xterm::installato()

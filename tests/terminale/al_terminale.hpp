@@ -56,6 +56,20 @@
     return due_tasti_fino_alla_fine(t, trascrizione, alla_seconda_attesa);
 }
 
+// Steps of typing: what the terminal is to show first (nothing to wait
+// for when it is empty), then the keys, typed once the program reads keys
+// one at a time again.
+using passi_di_battitura = std::vector<std::pair<std::string, std::string>>;
+
+inline void premi_dopo(in_terminale& t, const passi_di_battitura& passi)
+{
+    for (const auto& [attesa, tasti] : passi) {
+        t.leggi_fino_a(attesa);
+        t.attendi_la_richiesta_di_un_tasto();
+        t.premi(tasti);
+    }
+}
+
 // The signals that end the program, by their keys or sent with kill.
 struct interruzione : tabella::voce {
     int segnale;

@@ -40,9 +40,9 @@ std::string riscritta(std::string_view testo)
 // what the terminal shows once `fg` has brought it back, and the keys that
 // end the answers from there.
 struct fermata : tabella::voce {
-    std::vector<std::pair<std::string, std::string>> fin_qui;
+    passi_di_battitura fin_qui;
     std::string di_nuovo;
-    std::vector<std::pair<std::string, std::string>> poi;
+    passi_di_battitura poi;
 };
 
 // F7's list on the alternate screen, the newest line chosen (the
@@ -90,14 +90,7 @@ TEST_P(stopped_under_a_launcher, comes_back_with_fg_at_every_stage)
     t.leggi_fino_a(con_cr_lf(testi::domanda));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("2" + invio);
-    const auto premi_dopo = [&](const std::vector<std::pair<std::string, std::string>>& passi) {
-        for (const auto& [attesa, tasti] : passi) {
-            t.leggi_fino_a(attesa);
-            t.attendi_la_richiesta_di_un_tasto();
-            t.premi(tasti);
-        }
-    };
-    premi_dopo(caso.fin_qui);
+    premi_dopo(t, caso.fin_qui);
     t.premi(ctrl_z);
     t.leggi_finche_mostra("Stopped");
     t.leggi_fino_a("$ ");
@@ -109,7 +102,7 @@ TEST_P(stopped_under_a_launcher, comes_back_with_fg_at_every_stage)
     const auto ridisegnato = t.mostrato().find(inizio_dello_schermo, prima_di_fg);
     EXPECT_NE(ridisegnato, std::string::npos) << testing::PrintToString(t.mostrato().substr(prima_di_fg));
     EXPECT_NE(t.mostrato().find(caso.di_nuovo, ridisegnato), std::string::npos);
-    premi_dopo(caso.poi);
+    premi_dopo(t, caso.poi);
     EXPECT_EQ(fino_alla_fine(t), 1);
     EXPECT_NE(t.mostrato().find(elenco_sul_terminale(persone_di_esempio)), std::string::npos) << t.mostrato();
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
@@ -155,14 +148,7 @@ TEST_P(stopped_under_a_launcher_on_a_busy_machine, gives_the_terminal_back_befor
     t.leggi_fino_a(con_cr_lf(testi::domanda));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("2" + invio);
-    const auto premi_dopo = [&](const std::vector<std::pair<std::string, std::string>>& passi) {
-        for (const auto& [attesa, tasti] : passi) {
-            t.leggi_fino_a(attesa);
-            t.attendi_la_richiesta_di_un_tasto();
-            t.premi(tasti);
-        }
-    };
-    premi_dopo(caso.fin_qui);
+    premi_dopo(t, caso.fin_qui);
     const auto prima_di_ctrl_z = t.mostrato().size();
     t.premi(ctrl_z);
     t.leggi_finche_mostra("Stopped");
@@ -175,7 +161,7 @@ TEST_P(stopped_under_a_launcher_on_a_busy_machine, gives_the_terminal_back_befor
     t.leggi_fino_a(caso.di_nuovo);
     EXPECT_EQ(t.mostrato().find(caso.ridato, prima_di_ctrl_z + riga_della_shell), std::string::npos)
         << "given back after the shell wrote: " << testing::PrintToString(t.mostrato().substr(prima_di_ctrl_z));
-    premi_dopo(caso.poi);
+    premi_dopo(t, caso.poi);
     EXPECT_EQ(fino_alla_fine(t), 1);
     EXPECT_TRUE(uguali(t.impostazioni(), t.impostazioni_iniziali()));
 }
@@ -299,7 +285,7 @@ TEST_F(by_hand, ctrl_l_clears_what_another_program_wrote_and_draws_the_screen_ag
 // and what the terminal shows last, the cursor then at the start of a line
 // of its own.
 struct dove_finisce : tabella::voce {
-    std::vector<std::pair<std::string, std::string>> fin_qui;
+    passi_di_battitura fin_qui;
     std::string per_ultimo;
 };
 
@@ -321,11 +307,7 @@ TEST_P(ended_by_a_signal, leaves_the_screen_on_a_line_of_its_own)
     t.leggi_fino_a(con_cr_lf(testi::domanda));
     t.attendi_la_richiesta_di_un_tasto();
     t.premi("2" + invio);
-    for (const auto& [attesa, tasti] : dove.fin_qui) {
-        t.leggi_fino_a(attesa);
-        t.attendi_la_richiesta_di_un_tasto();
-        t.premi(tasti);
-    }
+    premi_dopo(t, dove.fin_qui);
     manda(t, via);
     EXPECT_EQ(t.fine(), 128 + via.segnale);
     EXPECT_TRUE(senza_la_nota_di_qemu(t.mostrato()).ends_with(dove.per_ultimo)) << testing::PrintToString(t.mostrato());
