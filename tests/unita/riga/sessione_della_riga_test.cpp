@@ -349,10 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The first time the cursor stands after an emoji that terminals draw two
 // ways, the terminal is asked where the cursor is; its answer places the
 // cursor from then on, on the next lines too, and nothing is asked again.
+// F1 copies the earlier line's character at the column the cursor stands
+// at as the terminal drew it.
 struct emoji_disegnate : tabella::voce {
     std::string risposta; // none: the wait is given up
     std::string ridisegno;
-    std::string dopo_b; // the next key drawn
+    std::string dopo_b;      // the next key drawn
+    std::string copia_di_f1; // F1 after an emoji, over "abcdef" entered
 };
 
 // kitty's answer after "a👍🏽": the cursor three columns after the line's start.
@@ -384,6 +387,10 @@ TEST_P(an_emoji_drawn, is_counted_as_the_terminal_drew_it)
     ASSERT_EQ(azioni.size(), 1U) << "asked once";
     EXPECT_EQ(azioni[0].testo,
               "\r\x1b[15C\x1b[K❤️\r\x1b[" + std::to_string(caso.risposta == risposta_di_kitty ? 17 : 16) + "C");
+    arrivano(byte_dei_tasti::ctrl_u + "abcdef" + byte_dei_tasti::invio);
+    inizia();
+    arrivano("👍🏽" + byte_dei_tasti::f1 + byte_dei_tasti::invio);
+    EXPECT_EQ(s.riga_entrata(), "👍🏽" + caso.copia_di_f1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -392,11 +399,25 @@ INSTANTIATE_TEST_SUITE_P(
         emoji_disegnate{{"as_kitty_two_columns"},
                         risposta_di_kitty,
                         "\r\x1b[15C\x1b[Ka👍🏽\r\x1b[18C",
-                        "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[19C"},
-        emoji_disegnate{{"as_xterm_four_columns"}, "\x1b[5;21R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
-        emoji_disegnate{{"at_a_column_of_neither"}, "\x1b[5;22R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"},
-        emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C"}),
+                        "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[19C",
+                        "c"},
+        emoji_disegnate{{"as_xterm_four_columns"}, "\x1b[5;21R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C", "e"},
+        emoji_disegnate{{"at_a_column_of_neither"}, "\x1b[5;22R", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C", "e"},
+        emoji_disegnate{{"that_does_not_say"}, "", "", "\r\x1b[15C\x1b[Ka👍🏽b\r\x1b[21C", "e"}),
     testing::PrintToStringParamName());
+
+// Learnt on the line being typed, the emoji's columns count at once: F1
+// copies the character at the column the cursor stands at as kitty drew it.
+TEST_F(sessione, an_answer_about_the_emoji_counts_at_once_for_f1)
+{
+    arrivano("abcdef" + byte_dei_tasti::invio);
+    inizia();
+    arrivano("👍🏽");
+    ASSERT_EQ(fatto().back().fare, cosa::chiedi_la_posizione);
+    arrivano("\x1b[5;18R"); // two columns after the line's start
+    arrivano(byte_dei_tasti::f1 + byte_dei_tasti::invio);
+    EXPECT_EQ(s.riga_entrata(), "👍🏽c");
+}
 
 // The answer comes once the line is entered: the terminal put its cursor
 // where the line was drawn before, and it is taken so.
