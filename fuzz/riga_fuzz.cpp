@@ -69,7 +69,7 @@ constexpr unsigned char pausa = 0xFD;
 constexpr unsigned char sospendi = 0xFC;
 constexpr unsigned char fine_della_lettura = 0xFA;
 constexpr unsigned char ridimensiona_il_modello = 0xF9;
-constexpr unsigned char ridimensiona_e_rispondi_con_la_riga = 0xF8;
+constexpr unsigned char ridimensiona_e_rispondi_con_la_fila = 0xF8;
 // The terminal's suspend character, Ctrl-Z, which the editor reads as a key.
 constexpr unsigned char ctrl_z = 0x1A;
 
@@ -249,7 +249,7 @@ std::optional<sequenza> sequenza_a(std::string_view disegno, std::size_t i)
 // the cursor, and the prompt's tabs: printable characters only. On a row
 // of its own, only the row changes: the cursor moves along it, and nothing
 // is erased but the row from the line's start on.
-void verifica_il_disegno(std::string_view disegno, bool una_riga, const char* regola_della_riga)
+void verifica_il_disegno(std::string_view disegno, bool una_fila, const char* regola_della_fila)
 {
     std::string resto;
     for (std::size_t i = 0; i < disegno.size(); ++i) {
@@ -257,10 +257,10 @@ void verifica_il_disegno(std::string_view disegno, bool una_riga, const char* re
             const auto s = sequenza_a(disegno, i);
             verifica(s && std::string_view("ACJKLM").find(s->lettera) != std::string_view::npos,
                      "an escape is one of the editor's", disegno);
-            verifica(!una_riga || s->lettera == 'C' || s->lettera == 'K', regola_della_riga, disegno);
+            verifica(!una_fila || s->lettera == 'C' || s->lettera == 'K', regola_della_fila, disegno);
             i = s->fine - 1;
         } else if (disegno[i] == '\n') {
-            verifica(!una_riga, regola_della_riga, disegno);
+            verifica(!una_fila, regola_della_fila, disegno);
         } else if (disegno[i] != '\r' && disegno[i] != '\t') {
             resto.push_back(disegno[i]);
         }
@@ -581,7 +581,7 @@ public:
         } else if (byte == ridimensiona_e_rispondi && i + 2 < quanti) {
             const int larghezza = larghezza_da(dati[++i]);
             ridimensionato(larghezza, "\x1b[100;" + std::to_string(dati[++i] + 1) + "R");
-        } else if (byte == ridimensiona_e_rispondi_con_la_riga && i + 3 < quanti) {
+        } else if (byte == ridimensiona_e_rispondi_con_la_fila && i + 3 < quanti) {
             const int larghezza = larghezza_da(dati[++i]);
             const int colonna = dati[++i];
             const int fila = dati[++i];
@@ -777,7 +777,7 @@ private:
 
     // Does at the model terminal what the session asks, holding it to the
     // rules of what it may ask.
-    void esegui(const std::vector<azione_sul_terminale>& da_fare, bool solo_la_riga, bool entrata, const char* regola)
+    void esegui(const std::vector<azione_sul_terminale>& da_fare, bool solo_la_fila, bool entrata, const char* regola)
     {
         for (std::size_t i = 0; i < da_fare.size(); ++i) {
             const auto& cosa = da_fare[i];
@@ -786,7 +786,7 @@ private:
                 // Ctrl-L: the screen cleared, the rows above the prompt's
                 // written again; the prompt and the line come next.
                 verifica(!sull_alternativo_, "the screen is drawn again on the main screen only");
-                solo_la_riga = false;
+                solo_la_fila = false;
                 modello_.emplace(dimensioni_.colonne, "");
                 break;
             case azione_sul_terminale::cosa::chiedi_la_forma_del_cursore:
@@ -797,13 +797,13 @@ private:
                 break;
             case azione_sul_terminale::cosa::scrivi:
                 // The line break that ends a line entered, last of all.
-                esegui_la_scrittura(cosa.testo, solo_la_riga, entrata && i + 1 == da_fare.size(), regola);
+                esegui_la_scrittura(cosa.testo, solo_la_fila, entrata && i + 1 == da_fare.size(), regola);
                 break;
             case azione_sul_terminale::cosa::chiedi_la_posizione:
                 // An answer may come in this same read (typed bytes that
                 // look like one): the prompt is then drawn again from
                 // where it starts, over the rows it now takes.
-                solo_la_riga = false;
+                solo_la_fila = false;
                 if (modello_)
                     letti_ += modello_->risposta();
                 break;
@@ -824,14 +824,14 @@ private:
         }
     }
 
-    void esegui_la_scrittura(std::string_view disegno, bool solo_la_riga, bool a_capo_finale, const char* regola)
+    void esegui_la_scrittura(std::string_view disegno, bool solo_la_fila, bool a_capo_finale, const char* regola)
     {
         if (sull_alternativo_) {
             verifica_l_elenco(disegno, dimensioni_.colonne, dimensioni_.altezza);
         } else {
             const std::string_view senza_a_capo =
                 a_capo_finale && disegno.ends_with('\n') ? disegno.substr(0, disegno.size() - 1) : disegno;
-            verifica_il_disegno(senza_a_capo, solo_la_riga, regola);
+            verifica_il_disegno(senza_a_capo, solo_la_fila, regola);
         }
         if (modello_)
             modello_->ricevi(disegno);
