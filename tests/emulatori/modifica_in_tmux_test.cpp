@@ -28,7 +28,7 @@ constexpr int dopo_il_nome = 15;
 // The row of the first name's prompt with the answer typed after it.
 std::string riga_del_nome(const std::string& risposta)
 {
-    return in_una_riga(std::string(testi::richiesta_nome) + risposta);
+    return in_una_fila(std::string(testi::richiesta_nome) + risposta);
 }
 
 // How many of the screen's rows hold the text.
@@ -43,10 +43,10 @@ protected:
     // The count typed, and the first person's prompt on the screen.
     void al_primo_nome() const
     {
-        finestra.attendi(in_una_riga(testi::domanda));
+        finestra.attendi(in_una_fila(testi::domanda));
         finestra.batti("2");
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(testi::richiesta_nome));
+        finestra.attendi(in_una_fila(testi::richiesta_nome));
     }
 
     // Returns once a row of the screen is the first name's prompt and this answer.
@@ -74,10 +74,10 @@ protected:
     int fino_all_elenco(const testi::dati& prima) const
     {
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+        finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
         finestra.batti("Anna Bianchi sarta");
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(testi::fine_caricamento));
+        finestra.attendi(in_una_fila(testi::fine_caricamento));
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"x"});
         finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione({prima, persone_di_esempio[1]}));
@@ -296,7 +296,7 @@ TEST_P(lists_and_searches_in_a_window, leave_every_row_but_the_lines_as_it_was_o
     al_primo_nome();
     finestra.batti("Mario Rossi idraulico");
     finestra.premi({"Enter"});
-    finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
     finestra.batti("Anna");
     attendi_la_riga_del_nome("Anna");
     const auto schermo_prima = finestra.schermo();
@@ -318,7 +318,7 @@ TEST_P(lists_and_searches_in_a_window, leave_every_row_but_the_lines_as_it_was_o
     finestra.premi({"C-u"});
     finestra.batti("Anna Bianchi sarta");
     finestra.premi({"Enter"});
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});
     finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione(persone_di_esempio));
@@ -357,7 +357,7 @@ TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
     EXPECT_EQ(quante_con(finestra.schermo(), "iiii"), 1) << come_testo(finestra.schermo());
     finestra.premi({"Enter"});
-    const auto scritta = finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    const auto scritta = finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
     const auto riga = std::find(scritta.begin(), scritta.end(), riga_del_nome(lunga.substr(0, 80 - dopo_il_nome)));
     ASSERT_NE(riga, scritta.end()) << come_testo(scritta);
     EXPECT_EQ(*(riga + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
@@ -403,7 +403,7 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
         const auto mostrata = lunga.substr(lunga.size() - std::min<std::size_t>(lunga.size(), colonne - 17));
         attendi_la_riga_del_nome(mostrata);
         const auto schermo = finestra.schermo();
-        EXPECT_EQ(quante_con(schermo, in_una_riga(testi::richiesta_nome)), 1) << come_testo(schermo);
+        EXPECT_EQ(quante_con(schermo, in_una_fila(testi::richiesta_nome)), 1) << come_testo(schermo);
         EXPECT_EQ(quante_con(schermo, "ii"), 1) << come_testo(schermo);
         EXPECT_EQ(finestra.cursore().first, dopo_il_nome + static_cast<int>(mostrata.size()));
     }
@@ -429,9 +429,9 @@ TEST(pasted_in_a_window, many_lines_show_each_answer_once_after_its_prompt)
     }
     ASSERT_GT(incollato.size(), 4096u);
     const in_una_finestra finestra;
-    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.attendi(in_una_fila(testi::domanda));
     finestra.batti(std::to_string(persone) + "\r" + incollato);
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(come_nella_finestra(atteso)));
 }
 
@@ -448,7 +448,7 @@ TEST(words_in_a_window, that_would_drive_the_terminal_are_shown_instead)
     std::ofstream(risposte) << "2\nRo\x1b[Assi \x1b]2;preso\x07 \x1b[2J\x1b[3Jidraulico\n"
                                "Anna\x1b[A\x1b[A Bianchi\x9b\x7f sarta\xc2\x9b\x31J\n";
     const in_una_finestra finestra({.ingresso_da = risposte});
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     const std::string titolo = finestra.titolo();
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});

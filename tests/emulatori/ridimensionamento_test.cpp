@@ -171,14 +171,14 @@ std::vector<std::string> righe_del_nome(const std::string& risposta, int colonne
     const std::size_t spazio = fila_propria ? colonne - 2 : colonne - 2 - dopo_il_nome;
     const std::string mostrata = risposta.substr(risposta.size() - std::min(risposta.size(), spazio));
     if (fila_propria)
-        return {in_una_riga(testi::richiesta_nome), mostrata};
-    return {in_una_riga(std::string(testi::richiesta_nome) + mostrata)};
+        return {in_una_fila(testi::richiesta_nome), mostrata};
+    return {in_una_fila(std::string(testi::richiesta_nome) + mostrata)};
 }
 
 // Where the prompt's row is: the last that holds it.
 std::size_t riga_della_richiesta(const std::vector<std::string>& righe)
 {
-    const std::string richiesta = in_una_riga(testi::richiesta_nome);
+    const std::string richiesta = in_una_fila(testi::richiesta_nome);
     for (std::size_t i = righe.size(); i > 0; --i)
         if (righe[i - 1].starts_with(richiesta))
             return i - 1;
@@ -224,7 +224,7 @@ bool righe_tagliate(const std::vector<std::string>& prima, const std::vector<std
 
 std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
 {
-    const std::string richiesta = in_una_riga(testi::richiesta_nome);
+    const std::string richiesta = in_una_fila(testi::richiesta_nome);
     return std::count_if(righe.begin(), righe.end(), [&](const std::string& r) { return r.starts_with(richiesta); });
 }
 
@@ -256,10 +256,10 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
     if (programma_windows())
         GTEST_SKIP() << "Windows' console draws the line it edits itself";
     const la_finestra finestra(dove);
-    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.attendi(in_una_fila(testi::domanda));
     finestra.batti("2");
     finestra.invio();
-    finestra.attendi(in_una_riga(testi::richiesta_nome));
+    finestra.attendi(in_una_fila(testi::richiesta_nome));
     if (caso.a_sinistra == 0) {
         finestra.batti(caso.risposta);
         finestra.attendi(righe_del_nome(caso.risposta, 80).front());

@@ -84,12 +84,12 @@ TEST_P(keys_in_xterm, do_to_the_answer_what_they_do_at_any_terminal)
     const auto che_inizia_con = [](const std::string& testo) {
         return [testo](const std::string& riga) { return riga.starts_with(testo); };
     };
-    attendi_una_riga(che_inizia_con(in_una_riga(testi::domanda)));
+    attendi_una_riga(che_inizia_con(in_una_fila(testi::domanda)));
     xterm.batti("2"); // the count, the only earlier line at the first name
     xterm.premi_invio();
-    attendi_una_riga(che_inizia_con(in_una_riga(testi::richiesta_nome)));
+    attendi_una_riga(che_inizia_con(in_una_fila(testi::richiesta_nome)));
     const auto la_risposta = [](const std::string& testo) {
-        const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + testo);
+        const std::string atteso = in_una_fila(std::string(testi::richiesta_nome) + testo);
         return [atteso](const std::string& riga) { return riga == atteso; };
     };
     for (const auto& p : GetParam().passi) {
@@ -102,7 +102,7 @@ TEST_P(keys_in_xterm, do_to_the_answer_what_they_do_at_any_terminal)
     }
     // No row of the table shows its answer before its last key is taken,
     // so the wait ends only once every key was.
-    const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + GetParam().riga);
+    const std::string atteso = in_una_fila(std::string(testi::richiesta_nome) + GetParam().riga);
     const auto mostrato = attendi_una_riga(la_risposta(GetParam().riga));
     EXPECT_EQ(std::count(mostrato.begin(), mostrato.end(), atteso), 1) << come_testo(mostrato);
 }

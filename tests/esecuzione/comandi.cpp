@@ -11,10 +11,10 @@
 
 namespace fs = std::filesystem;
 
-esito_del_comando comando(const std::string& riga)
+esito_del_comando comando(const std::string& da_eseguire)
 {
     esito_del_comando r;
-    FILE* uscita = ::popen(("{ " + riga + "\n} 2>&1").c_str(), "r");
+    FILE* uscita = ::popen(("{ " + da_eseguire + "\n} 2>&1").c_str(), "r");
     if (!uscita)
         return r;
     char pezzo[4096];
@@ -25,11 +25,11 @@ esito_del_comando comando(const std::string& riga)
     return r;
 }
 
-std::string esegui_o_fallisci(const std::string& riga)
+std::string esegui_o_fallisci(const std::string& da_eseguire)
 {
-    const auto fatto = comando(riga);
+    const auto fatto = comando(da_eseguire);
     if (fatto.stato != 0)
-        throw std::runtime_error(riga + " failed: " + fatto.testo);
+        throw std::runtime_error(da_eseguire + " failed: " + fatto.testo);
     return fatto.testo;
 }
 

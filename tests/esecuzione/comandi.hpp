@@ -16,10 +16,10 @@ struct esito_del_comando {
 };
 
 // A command line for sh, with both outputs of all its commands captured.
-esito_del_comando comando(const std::string& riga);
+esito_del_comando comando(const std::string& da_eseguire);
 
 // The same, its output; it throws, with what the command said, if it fails.
-std::string esegui_o_fallisci(const std::string& riga);
+std::string esegui_o_fallisci(const std::string& da_eseguire);
 
 // The text without the line breaks that end it.
 std::string senza_a_capo(std::string testo);

@@ -46,12 +46,12 @@ bool leggi_da(int& fd, std::string& dove)
     return false;
 }
 
-bool nota_del_lanciatore(std::string_view riga)
+bool nota_del_lanciatore(std::string_view linea)
 {
     // Wine's own notes: "wine: ..." and its debug channels, "0024:fixme:...".
-    const auto canale = riga.find(':');
-    return riga.starts_with("wine:")
-           || (canale == 4 && riga.substr(0, 4).find_first_not_of("0123456789abcdef") == std::string_view::npos);
+    const auto canale = linea.find(':');
+    return linea.starts_with("wine:")
+           || (canale == 4 && linea.substr(0, 4).find_first_not_of("0123456789abcdef") == std::string_view::npos);
 }
 
 // What the launcher itself writes on standard error is no part of the
@@ -63,13 +63,13 @@ std::string errori_del_programma(const std::string& tutti)
     std::string del_programma;
     std::size_t inizio = 0;
     while (inizio < tutti.size()) {
-        const auto fine_riga = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
-        const std::string_view riga(tutti.data() + inizio, fine_riga - inizio);
-        if (nota_del_lanciatore(riga))
-            std::clog << "[" << lanciatore().front() << "] " << riga << (riga.ends_with('\n') ? "" : "\n");
+        const auto fine_linea = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
+        const std::string_view linea(tutti.data() + inizio, fine_linea - inizio);
+        if (nota_del_lanciatore(linea))
+            std::clog << "[" << lanciatore().front() << "] " << linea << (linea.ends_with('\n') ? "" : "\n");
         else
-            del_programma += riga;
-        inizio = fine_riga;
+            del_programma += linea;
+        inizio = fine_linea;
     }
     return come_trascrizione(std::move(del_programma));
 }
@@ -96,9 +96,9 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
 char stato_del_processo(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string riga{std::istreambuf_iterator<char>(stat), {}};
-    const auto dopo_il_nome = riga.rfind(") ");
-    return dopo_il_nome == std::string::npos ? '?' : riga[dopo_il_nome + 2];
+    const std::string linea{std::istreambuf_iterator<char>(stat), {}};
+    const auto dopo_il_nome = linea.rfind(") ");
+    return dopo_il_nome == std::string::npos ? '?' : linea[dopo_il_nome + 2];
 }
 
 pid_t in_una_sessione_nuova(int ingresso, int uscita, int errore)
