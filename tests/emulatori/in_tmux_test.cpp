@@ -82,8 +82,8 @@ TEST_F(emulator, the_first_screen_clears_the_window_and_its_scrollback)
     finestra.attendi_lo_schermo(testi::schermo_della_quantita(0));
     if (!programma_windows()) {
         // Wine's console leaves the window's own scrollback alone.
-        for (const auto& riga : finestra.schermo_e_storia())
-            EXPECT_EQ(riga.find(linea_della_shell), std::string::npos) << "left in the scrollback: " << riga;
+        for (const auto& fila : finestra.schermo_e_storia())
+            EXPECT_EQ(fila.find(linea_della_shell), std::string::npos) << "left in the scrollback: " << fila;
     }
 }
 
@@ -191,9 +191,9 @@ TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
     finestra.premi({"y"});
     EXPECT_EQ(finestra.fine(), 1);
     EXPECT_EQ(come_trascrizione(contenuto(trascrizione)), trascrizione_di_esempio);
-    for (const auto& riga : finestra.schermo())
-        EXPECT_EQ(riga.find(in_una_fila(testi::intestazione)), std::string::npos)
-            << "the dialogue reached the window: " << riga;
+    for (const auto& fila : finestra.schermo())
+        EXPECT_EQ(fila.find(in_una_fila(testi::intestazione)), std::string::npos)
+            << "the dialogue reached the window: " << fila;
 }
 
 } // namespace
