@@ -39,10 +39,10 @@ const std::string cartella_di_build = architettura_incrociata
 // A cache variable of the build folder, as configuring set it ("" if unset).
 std::string nella_cache(const std::string& variabile)
 {
-    std::istringstream righe(contenuto(fs::path(cartella_di_build) / "CMakeCache.txt"));
-    for (std::string riga; std::getline(righe, riga);)
-        if (riga.starts_with(variabile + ":"))
-            return riga.substr(riga.find('=') + 1);
+    std::istringstream linee(contenuto(fs::path(cartella_di_build) / "CMakeCache.txt"));
+    for (std::string linea; std::getline(linee, linea);)
+        if (linea.starts_with(variabile + ":"))
+            return linea.substr(linea.find('=') + 1);
     return "";
 }
 // A static program (the armhf preset's) links the C and C++ libraries into
@@ -209,21 +209,21 @@ std::vector<std::map<std::string, std::string>> paragrafi(const std::string& tes
 {
     std::vector<std::map<std::string, std::string>> trovati(1);
     std::string campo;
-    std::istringstream righe(testo);
-    for (std::string riga; std::getline(righe, riga);) {
-        if (riga.empty()) {
+    std::istringstream linee(testo);
+    for (std::string linea; std::getline(linee, linea);) {
+        if (linea.empty()) {
             if (!trovati.back().empty())
                 trovati.emplace_back();
             campo.clear();
-        } else if (riga.front() == ' ' && !campo.empty()) {
-            trovati.back()[campo] += "\n" + (riga == " ." ? std::string() : riga.substr(1));
-        } else if (const auto due_punti = riga.find(':');
-                   due_punti != std::string::npos && riga.front() != ' '
-                   && (due_punti + 1 == riga.size() || riga[due_punti + 1] == ' ')) {
-            campo = riga.substr(0, due_punti);
-            trovati.back()[campo] = riga.substr(std::min(riga.size(), due_punti + 2)); // "Comment:" starts empty
+        } else if (linea.front() == ' ' && !campo.empty()) {
+            trovati.back()[campo] += "\n" + (linea == " ." ? std::string() : linea.substr(1));
+        } else if (const auto due_punti = linea.find(':');
+                   due_punti != std::string::npos && linea.front() != ' '
+                   && (due_punti + 1 == linea.size() || linea[due_punti + 1] == ' ')) {
+            campo = linea.substr(0, due_punti);
+            trovati.back()[campo] = linea.substr(std::min(linea.size(), due_punti + 2)); // "Comment:" starts empty
         } else {
-            trovati.back()["?"] += riga;
+            trovati.back()["?"] += linea;
         }
     }
     if (trovati.back().empty())
@@ -297,16 +297,16 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
 
     // Every entry of CHANGELOG.md, in its order.
     std::string versioni_del_changelog;
-    std::istringstream righe(contenuto(sorgenti / "CHANGELOG.md"));
-    for (std::string riga; std::getline(righe, riga);)
-        if (riga.rfind("## ", 0) == 0)
-            versioni_del_changelog += riga.substr(3, riga.find(' ', 3) - 3) + "\n";
+    std::istringstream linee(contenuto(sorgenti / "CHANGELOG.md"));
+    for (std::string linea; std::getline(linee, linea);)
+        if (linea.rfind("## ", 0) == 0)
+            versioni_del_changelog += linea.substr(3, linea.find(' ', 3) - 3) + "\n";
     // One stanza per entry (--all alone would merge them under the newest version).
     std::string versioni_del_pacchetto;
     std::istringstream voci(campo("--format rfc822 --all -S Version"));
-    for (std::string riga; std::getline(voci, riga);)
-        if (!riga.empty())
-            versioni_del_pacchetto += riga + "\n";
+    for (std::string linea; std::getline(voci, linea);)
+        if (!linea.empty())
+            versioni_del_pacchetto += linea + "\n";
     EXPECT_EQ(versioni_del_pacchetto, versioni_del_changelog);
     EXPECT_EQ(versioni_del_changelog.rfind(versione + "\n", 0), 0u) << "the newest entry is this release's";
 
@@ -402,13 +402,13 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
     // Info tags shown too: lintian's hardening tags are info tags.
     const auto lintian = comando("lintian --pedantic --display-info " + tra_apici(pacchetto()));
     EXPECT_EQ(lintian.stato, 0) << lintian.testo;
-    std::istringstream righe(lintian.testo);
-    for (std::string riga; std::getline(righe, riga);) {
-        EXPECT_NE(riga.rfind("E: ", 0), 0u) << riga;
-        EXPECT_NE(riga.rfind("W: ", 0), 0u) << riga;
-        EXPECT_EQ(riga.find("hardening"), std::string::npos) << riga;
+    std::istringstream linee(lintian.testo);
+    for (std::string linea; std::getline(linee, linea);) {
+        EXPECT_NE(linea.rfind("E: ", 0), 0u) << linea;
+        EXPECT_NE(linea.rfind("W: ", 0), 0u) << linea;
+        EXPECT_EQ(linea.find("hardening"), std::string::npos) << linea;
         // An override must match what it excuses.
-        EXPECT_EQ(riga.find("-override"), std::string::npos) << riga;
+        EXPECT_EQ(linea.find("-override"), std::string::npos) << linea;
     }
 
     // What the package has lintian excuse: nothing, or the static program
@@ -416,9 +416,9 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
     ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
     std::set<std::string> scusati;
     std::ifstream overrides(dove() / "radice/usr" / override_installato);
-    for (std::string riga; std::getline(overrides, riga);)
-        if (!riga.empty() && riga.front() != '#')
-            scusati.insert(riga);
+    for (std::string linea; std::getline(overrides, linea);)
+        if (!linea.empty() && linea.front() != '#')
+            scusati.insert(linea);
     const std::set<std::string> statico_di_proposito{"statically-linked-binary [usr/bin/nominativi]"};
     EXPECT_EQ(scusati, statico ? statico_di_proposito : std::set<std::string>{});
 }
@@ -446,9 +446,9 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_ful
         return r.testo.find("\n " + inizio) != std::string::npos;
     };
     if (!statico) {
-        for (const auto* riga : {"Position Independent Executable: yes", "Stack protected: yes",
-                                 "Read-only relocations: yes", "Immediate binding: yes"})
-            EXPECT_TRUE(dice(controllo, riga)) << riga << "\nnot in:\n" << controllo.testo;
+        for (const auto* linea : {"Position Independent Executable: yes", "Stack protected: yes",
+                                  "Read-only relocations: yes", "Immediate binding: yes"})
+            EXPECT_TRUE(dice(controllo, linea)) << linea << "\nnot in:\n" << controllo.testo;
 #ifndef NOMINATIVI_SANITIZZATO
         // Only optimised code is fortified; the presets' builds are optimised.
         if (NOMINATIVI_OTTIMIZZATO || architettura_incrociata) {
@@ -543,10 +543,10 @@ TEST_P(package_dates, are_the_same_for_every_file)
         const auto elenco =
             comando("dpkg-deb " + std::string(parte) + " " + tra_apici(pacchetto()) + " | tar -tv --full-time --utc");
         ASSERT_EQ(elenco.stato, 0) << elenco.testo;
-        std::istringstream righe(elenco.testo);
+        std::istringstream linee(elenco.testo);
         int file = 0;
-        for (std::string riga; std::getline(righe, riga); ++file)
-            EXPECT_NE(riga.find(data_e_ora.str()), std::string::npos) << parte << ": " << riga;
+        for (std::string linea; std::getline(linee, linea); ++file)
+            EXPECT_NE(linea.find(data_e_ora.str()), std::string::npos) << parte << ": " << linea;
         EXPECT_GT(file, 1) << parte;
     }
 }
@@ -624,14 +624,14 @@ INSTANTIATE_TEST_SUITE_P(cases, changelog,
 
 // Each renderer must have nothing to say about the page.
 struct lettore : tabella::voce {
-    std::string riga; // whatever it prints is a warning
+    std::string da_eseguire; // whatever it prints is a warning
 };
 
 class manual_page : public testing::TestWithParam<lettore> {};
 
 TEST_P(manual_page, renders_without_warnings)
 {
-    const auto r = comando(GetParam().riga);
+    const auto r = comando(GetParam().da_eseguire);
     EXPECT_EQ(r.stato, 0);
     EXPECT_EQ(r.testo, "");
 }
