@@ -47,9 +47,9 @@ std::string tra_apici(const fs::path& percorso)
     return quotato + "'";
 }
 
-std::string contenuto(const fs::path& file)
+std::string contenuto(const fs::path& percorso)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(percorso, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -79,12 +79,12 @@ variabile_d_ambiente::~variabile_d_ambiente()
         ::unsetenv(nome_.c_str());
 }
 
-std::set<std::string> file_sotto(const fs::path& cartella)
+std::set<std::string> percorsi_sotto(const fs::path& cartella)
 {
     std::set<std::string> trovati;
-    for (const auto& voce : fs::recursive_directory_iterator(cartella))
-        if (voce.is_regular_file())
-            trovati.insert(fs::relative(voce.path(), cartella).string());
+    for (const auto& elemento : fs::recursive_directory_iterator(cartella))
+        if (elemento.is_regular_file())
+            trovati.insert(fs::relative(elemento.path(), cartella).string());
     return trovati;
 }
 

@@ -238,8 +238,8 @@ int in_una_finestra::fine() const
     std::string stato;
     attendi_finche(
         [&] {
-            std::ifstream file(cartella_ + "/stato");
-            return std::getline(file, stato) && file.good();
+            std::ifstream letto(cartella_ + "/stato");
+            return std::getline(letto, stato) && letto.good();
         },
         [&] { return "the program did not end; the window shows:\n" + come_testo(schermo()); }, {},
         pausa_tra_due_sguardi);

@@ -93,7 +93,7 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
     }
 }
 
-char stato_del_processo(pid_t pid)
+char condizione_del_processo(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     const std::string linea{std::istreambuf_iterator<char>(stat), {}};
@@ -217,10 +217,10 @@ processo::processo(const avvio& come)
     std::vector<std::string> argomenti = comando_del_programma(come.argomenti);
     if (come.misura_la_memoria && memoria_misurabile()) {
         std::string modello = (std::filesystem::temp_directory_path() / "nominativi-picco-XXXXXX").string();
-        const int file = ::mkstemp(modello.data());
-        if (file < 0)
+        const int descrittore = ::mkstemp(modello.data());
+        if (descrittore < 0)
             errore_di_sistema("mkstemp");
-        ::close(file);
+        ::close(descrittore);
         file_del_picco_ = modello;
         argomenti.insert(argomenti.begin(), {NOMINATIVI_PICCO_DI_MEMORIA, file_del_picco_});
     }
@@ -316,8 +316,8 @@ void processo::attendi_che_aspetti()
 {
     attendi_finche(
         [&] {
-            const char stato = stato_del_processo(pid_);
-            return stato == 'S' || stato == 'Z' || stato == '?';
+            const char condizione = condizione_del_processo(pid_);
+            return condizione == 'S' || condizione == 'Z' || condizione == '?';
         },
         [] { return std::string("the program never sat waiting"); });
 }
@@ -371,12 +371,12 @@ esito esegui(std::string_view ingresso, const avvio& come)
     return p.fine(ingresso);
 }
 
-void attendi_la_trascrizione(const std::string& file, std::string_view fine)
+void attendi_la_trascrizione(const std::string& percorso, std::string_view fine)
 {
     std::string scritto;
     attendi_finche(
         [&] {
-            std::ifstream dentro(file, std::ios::binary);
+            std::ifstream dentro(percorso, std::ios::binary);
             scritto = come_trascrizione({std::istreambuf_iterator<char>(dentro), {}});
             return scritto.ends_with(fine);
         },

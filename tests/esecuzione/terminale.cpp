@@ -130,12 +130,12 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.non_bloccante)
             ::fcntl(schiavo_, F_SETFL, ::fcntl(schiavo_, F_GETFL) | O_NONBLOCK);
         if (come.ingresso_da) {
-            const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
-            ::dup2(file, STDIN_FILENO);
+            const int aperto = ::open(come.ingresso_da->c_str(), O_RDONLY);
+            ::dup2(aperto, STDIN_FILENO);
         }
         if (come.uscita_su) {
-            const int file = ::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(file, STDOUT_FILENO);
+            const int aperto = ::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(aperto, STDOUT_FILENO);
         }
         if (come.errore_chiuso)
             ::close(STDERR_FILENO);
@@ -263,8 +263,8 @@ void in_terminale::segnale(int numero)
 
 void in_terminale::attendi_che_si_fermi()
 {
-    attendi_finche(
-        [&] { return stato_del_processo(lavoro()) == 'T'; }, [] { return std::string("the program never stopped"); });
+    attendi_finche([&] { return condizione_del_processo(lavoro()) == 'T'; },
+                   [] { return std::string("the program never stopped"); });
 }
 
 void in_terminale::porta_in_primo_piano()

@@ -43,8 +43,9 @@ private:
 
 TEST_F(windows_archive, is_one_folder_with_the_program_its_licence_and_a_read_me)
 {
-    EXPECT_EQ(file_sotto(estratto()), (std::set<std::string>{cartella + "/nominativi.exe", cartella + "/LICENSE.txt",
-                                                             cartella + "/LEGGIMI.txt"}));
+    EXPECT_EQ(
+        percorsi_sotto(estratto()),
+        (std::set<std::string>{cartella + "/nominativi.exe", cartella + "/LICENSE.txt", cartella + "/LEGGIMI.txt"}));
 }
 
 TEST_F(windows_archive, runs_the_dialogue_from_where_it_was_unpacked)

@@ -186,7 +186,7 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
         attesi.insert(c.prefisso + file);
     if (statico)
         attesi.insert(c.prefisso + override_installato);
-    EXPECT_EQ(file_sotto(radice()), attesi);
+    EXPECT_EQ(percorsi_sotto(radice()), attesi);
 
     // The page as configured for this release, compressed.
     const auto pagina = comando("gzip -dc " + tra_apici(installato(manuale_installato)));
