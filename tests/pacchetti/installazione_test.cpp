@@ -99,9 +99,9 @@ fs::path crea_pacchetto(const fs::path& dove, esito_del_comando& r, const std::s
     r = comando("cd " + tra_apici(cartella) + " && " + prima + " " + tra_apici(NOMINATIVI_CPACK) + " -G DEB -B "
                 + tra_apici(dove / "pacchetto"));
     if (r.stato == 0 && fs::is_directory(dove / "pacchetto"))
-        for (const auto& voce : fs::directory_iterator(dove / "pacchetto"))
-            if (voce.path().extension() == ".deb")
-                return voce.path();
+        for (const auto& elemento : fs::directory_iterator(dove / "pacchetto"))
+            if (elemento.path().extension() == ".deb")
+                return elemento.path();
     return {};
 }
 
@@ -182,8 +182,9 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
 {
     const auto& c = GetParam();
     auto attesi = c.solo_qui;
-    for (const auto& file : {programma_installato, manuale_installato, copyright_installato, changelog_installato})
-        attesi.insert(c.prefisso + file);
+    for (const auto& sotto_il_prefisso :
+         {programma_installato, manuale_installato, copyright_installato, changelog_installato})
+        attesi.insert(c.prefisso + sotto_il_prefisso);
     if (statico)
         attesi.insert(c.prefisso + override_installato);
     EXPECT_EQ(percorsi_sotto(radice()), attesi);
@@ -239,23 +240,23 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     EXPECT_EQ(parti[0], (std::map<std::string, std::string>{
                             {"Format", "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"},
                             {"Upstream-Name", "nominativi"}}));
-    const auto& file = parti[1];
+    const auto& per_ogni_file = parti[1];
     std::set<std::string> campi;
-    for (const auto& [nome, valore] : file)
+    for (const auto& [nome, valore] : per_ogni_file)
         campi.insert(nome);
     ASSERT_EQ(campi, (std::set<std::string>{"Copyright", "Files", "License"}));
-    EXPECT_EQ(file.at("Files"), "*");
-    EXPECT_TRUE(file.at("Copyright").ends_with(" " + titolare)) << file.at("Copyright");
+    EXPECT_EQ(per_ogni_file.at("Files"), "*");
+    EXPECT_TRUE(per_ogni_file.at("Copyright").ends_with(" " + titolare)) << per_ogni_file.at("Copyright");
 
     // The holder and the whole text as LICENSE has them, under Debian's name for it.
     const auto licenza = contenuto(sorgenti / "LICENSE");
-    const auto dopo_il_titolare = "\nCopyright (c) " + file.at("Copyright") + "\n\n";
+    const auto dopo_il_titolare = "\nCopyright (c) " + per_ogni_file.at("Copyright") + "\n\n";
     const auto inizio = licenza.find(dopo_il_titolare);
     ASSERT_EQ(licenza.rfind("MIT License\n", 0), 0u) << licenza;
     ASSERT_NE(inizio, std::string::npos) << licenza;
     auto condizioni = licenza.substr(inizio + dopo_il_titolare.size());
     condizioni.erase(condizioni.find_last_not_of('\n') + 1);
-    EXPECT_EQ(file.at("License"), "Expat\n" + condizioni);
+    EXPECT_EQ(per_ogni_file.at("License"), "Expat\n" + condizioni);
 
     // The tables made from Unicode's data: what LICENSE.Unicode says of
     // them, and Unicode's licence with its holder, both as it has them.
@@ -276,8 +277,8 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     // Debian's licence checker recognises both texts on its own.
     const auto riconosciuta =
         comando("licensecheck --shortname-scheme=debian --copyright --machine " + tra_apici(copyright));
-    EXPECT_EQ(
-        riconosciuta.testo, copyright.string() + "\tExpat and/or Unicode-DFS-2016\t" + file.at("Copyright") + "\n");
+    EXPECT_EQ(riconosciuta.testo,
+              copyright.string() + "\tExpat and/or Unicode-DFS-2016\t" + per_ogni_file.at("Copyright") + "\n");
     const auto solo_unicode =
         comando("licensecheck --shortname-scheme=debian --machine " + tra_apici(sorgenti / "LICENSE.Unicode"));
     EXPECT_EQ(solo_unicode.testo, (sorgenti / "LICENSE.Unicode").string() + "\tUnicode-DFS-2016\n");
@@ -303,8 +304,8 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
             versioni_del_changelog += linea.substr(3, linea.find(' ', 3) - 3) + "\n";
     // One stanza per entry (--all alone would merge them under the newest version).
     std::string versioni_del_pacchetto;
-    std::istringstream voci(campo("--format rfc822 --all -S Version"));
-    for (std::string linea; std::getline(voci, linea);)
+    std::istringstream stanze(campo("--format rfc822 --all -S Version"));
+    for (std::string linea; std::getline(stanze, linea);)
         if (!linea.empty())
             versioni_del_pacchetto += linea + "\n";
     EXPECT_EQ(versioni_del_pacchetto, versioni_del_changelog);
@@ -338,8 +339,8 @@ std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
 {
     std::set<std::string> nomi;
     std::istringstream elenco(dipendenze);
-    for (std::string voce; std::getline(elenco, voce, ',');) {
-        std::istringstream parole(voce);
+    for (std::string dipendenza; std::getline(elenco, dipendenza, ',');) {
+        std::istringstream parole(dipendenza);
         std::string nome;
         if (parole >> nome)
             nomi.insert(nome);
@@ -379,8 +380,8 @@ TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_it_links_only_and_ships_
     // Static, the program asks for no loader and no library at all.
     const auto dinamica = comando("readelf -l -d -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(dinamica.stato, 0) << dinamica.testo;
-    for (const auto* voce : {"INTERP", "(NEEDED)"})
-        EXPECT_EQ(dinamica.testo.find(voce) == std::string::npos, statico) << voce << "\n" << dinamica.testo;
+    for (const auto* cercato : {"INTERP", "(NEEDED)"})
+        EXPECT_EQ(dinamica.testo.find(cercato) == std::string::npos, statico) << cercato << "\n" << dinamica.testo;
     const auto sezioni = comando("readelf -S -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(sezioni.stato, 0) << sezioni.testo;
     EXPECT_NE(sezioni.testo.find(".text"), std::string::npos);
@@ -427,9 +428,9 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 // (static-pie): only where the C library has the start file for it.
 bool static_pie_possibile()
 {
-    auto file = comando(tra_apici(nella_cache("CMAKE_CXX_COMPILER")) + " -print-file-name=rcrt1.o").testo;
-    file.erase(file.find_last_not_of('\n') + 1);
-    return fs::path(file).is_absolute() && fs::exists(file);
+    auto percorso = comando(tra_apici(nella_cache("CMAKE_CXX_COMPILER")) + " -print-file-name=rcrt1.o").testo;
+    percorso.erase(percorso.find_last_not_of('\n') + 1);
+    return fs::path(percorso).is_absolute() && fs::exists(percorso);
 }
 
 TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro_as_far_as_the_link_allows)
@@ -474,9 +475,9 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_ful
     // protector and the checked functions are found in the program's own
     // code, the libraries of its layers as the build made them.
     std::vector<fs::path> librerie;
-    for (const auto& voce : fs::recursive_directory_iterator(fs::path(cartella_di_build) / "src"))
-        if (voce.path().extension() == ".a")
-            librerie.push_back(voce.path());
+    for (const auto& elemento : fs::recursive_directory_iterator(fs::path(cartella_di_build) / "src"))
+        if (elemento.path().extension() == ".a")
+            librerie.push_back(elemento.path());
     ASSERT_FALSE(librerie.empty());
     int fortificate = 0;
     for (const auto& libreria : librerie) {
@@ -544,10 +545,10 @@ TEST_P(package_dates, are_the_same_for_every_file)
             comando("dpkg-deb " + std::string(parte) + " " + tra_apici(pacchetto()) + " | tar -tv --full-time --utc");
         ASSERT_EQ(elenco.stato, 0) << elenco.testo;
         std::istringstream linee(elenco.testo);
-        int file = 0;
-        for (std::string linea; std::getline(linee, linea); ++file)
+        int elencati = 0;
+        for (std::string linea; std::getline(linee, linea); ++elencati)
             EXPECT_NE(linea.find(data_e_ora.str()), std::string::npos) << parte << ": " << linea;
-        EXPECT_GT(file, 1) << parte;
+        EXPECT_GT(elencati, 1) << parte;
     }
 }
 
