@@ -95,12 +95,12 @@ TEST_F(not_waiting, input_from_a_writer_of_many_persons_a_line_at_a_time)
 TEST_F(not_waiting, output_to_a_slow_reader)
 {
     const auto persone = testi::numerate(2'000);
-    const std::string file = testing::TempDir() + "lente-" + std::to_string(::getpid());
-    std::ofstream(file) << risposte(persone);
-    processo p({.ingresso_da = file, .uscita_non_bloccante = true});
+    const std::string da_leggere = testing::TempDir() + "lente-" + std::to_string(::getpid());
+    std::ofstream(da_leggere) << risposte(persone);
+    processo p({.ingresso_da = da_leggere, .uscita_non_bloccante = true});
     p.attendi_che_aspetti();
     const auto risultato = p.fine();
-    std::remove(file.c_str());
+    std::remove(da_leggere.c_str());
     EXPECT_TRUE(stesso_testo(risultato.uscita, testi::trascrizione(0, persone)));
     EXPECT_EQ(risultato.errore, "");
     EXPECT_EQ(risultato.stato, 1);
