@@ -21,7 +21,7 @@ inline constexpr std::string_view cancella_lo_schermo = "\x1b[2J";
 inline constexpr std::string_view pulisci_lo_schermo = "\x1b[H\x1b[2J\x1b[3J";
 
 // Erases from the cursor to the end of its row (EL), or of the screen (ED).
-inline constexpr std::string_view cancella_il_resto_della_riga = "\x1b[K";
+inline constexpr std::string_view cancella_il_resto_della_fila = "\x1b[K";
 inline constexpr std::string_view cancella_il_resto_dello_schermo = "\x1b[J";
 
 // The rows from the cursor's down taken away (DL, ESC [ n M, as many as any
@@ -34,7 +34,7 @@ inline constexpr std::string_view togli_il_resto_dello_schermo = "\x1b[999M";
 // A blank row put in at the cursor's (IL), the rows from it down moved one
 // down, the bottom one lost. Taking rows away at the top of the screen
 // would not do: GNU screen moves them into its scrollback.
-inline constexpr std::string_view una_riga_vuota = "\x1b[L";
+inline constexpr std::string_view una_fila_vuota = "\x1b[L";
 
 // The cursor moved n rows up (CUU) or n columns right (CUF), as
 // ESC [ n A and ESC [ n C; nothing for n of 0 or less.
@@ -44,9 +44,9 @@ inline void sposta(std::string& disegno, long n, char direzione)
         return;
     disegno.append("\x1b[").append(std::to_string(n)).push_back(direzione);
 }
-inline void su(std::string& disegno, long righe)
+inline void su(std::string& disegno, long file)
 {
-    sposta(disegno, righe, 'A');
+    sposta(disegno, file, 'A');
 }
 inline void a_destra(std::string& disegno, long colonne)
 {

@@ -26,10 +26,10 @@ std::string fin_dove_entra(const std::string& testo, int larghezza, codifica car
 
 } // namespace
 
-std::string disegna_l_elenco(const std::vector<std::string>& voci, std::size_t scelta, int colonne,
-                             int righe_dello_schermo, codifica caratteri)
+std::string disegna_l_elenco(const std::vector<std::string>& voci, std::size_t scelta, int colonne, int altezza,
+                             codifica caratteri)
 {
-    const auto quante = static_cast<std::size_t>(std::max(1, righe_dello_schermo));
+    const auto quante = static_cast<std::size_t>(std::max(1, altezza));
     const std::size_t prima = scelta < quante ? 0 : scelta - quante + 1;
     const std::size_t ultima = std::min(voci.size(), prima + quante);
 

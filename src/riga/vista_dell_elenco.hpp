@@ -12,5 +12,5 @@
 // than the rows, as many as fit around the chosen one. The cursor ends at
 // the start of the chosen row. Nothing here touches the terminal: this
 // returns what to write to it, once the alternate screen is entered.
-std::string disegna_l_elenco(const std::vector<std::string>& voci, std::size_t scelta, int colonne,
-                             int righe_dello_schermo, codifica caratteri = codifica::utf8);
+std::string disegna_l_elenco(const std::vector<std::string>& voci, std::size_t scelta, int colonne, int altezza,
+                             codifica caratteri = codifica::utf8);

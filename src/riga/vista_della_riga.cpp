@@ -14,7 +14,7 @@ void alla_colonna(std::string& disegno, int colonna)
     sequenze::a_destra(disegno, colonna);
 }
 
-using sequenze::cancella_il_resto_della_riga;
+using sequenze::cancella_il_resto_della_fila;
 using sequenze::cancella_il_resto_dello_schermo;
 using sequenze::togli_il_resto_dello_schermo;
 
@@ -29,7 +29,7 @@ struct dopo_il_cambio {
     long colonna;
 };
 
-long righe_per(long celle, long colonne)
+long file_per(long celle, long colonne)
 {
     return std::max(1L, (celle + colonne - 1) / colonne);
 }
@@ -147,7 +147,7 @@ std::string vista_della_riga::disegna_la_riga()
 {
     std::string disegno;
     alla_colonna(disegno, inizio_);
-    disegno.append(cancella_il_resto_della_riga);
+    disegno.append(cancella_il_resto_della_fila);
     aggiungi_come_si_disegna(disegno, mostrato_, caratteri_);
     alla_colonna(disegno, colonna_);
     return disegno;
@@ -167,7 +167,7 @@ std::string vista_della_riga::concludi(const riga_in_modifica& riga) const
 {
     std::string disegno;
     alla_colonna(disegno, inizio_);
-    disegno.append(cancella_il_resto_della_riga);
+    disegno.append(cancella_il_resto_della_fila);
     aggiungi_come_si_disegna(disegno, riga.testo(), caratteri_);
     disegno.push_back('\n');
     return disegno;
@@ -226,7 +226,7 @@ vista_della_riga::dove_comincia vista_della_riga::dove_comincia_ora(int colonne_
     const long scritte = celle_scritte();
     // The prompt's own rows above the line's, where the line has a row of its own.
     const long celle_della_richiesta = long{file_della_richiesta_} * larghezza_ + scritte_nell_ultima_;
-    const long sopra_riavvolte = fila_propria_ ? righe_per(celle_della_richiesta, colonne) : 0;
+    const long sopra_riavvolte = fila_propria_ ? file_per(celle_della_richiesta, colonne) : 0;
     const long sopra_ferme = fila_propria_ ? file_della_richiesta_ + 1 : 0;
 
     const long in_tmux = std::min(cella, scritte);
@@ -275,7 +275,7 @@ std::string vista_della_riga::dopo_un_ridimensionamento(const riga_in_modifica& 
     sequenze::su(disegno, in_cima ? *fila_del_cursore : su);
     disegno.push_back('\r');
     if (in_cima)
-        disegno.append(sequenze::una_riga_vuota).push_back('\n');
+        disegno.append(sequenze::una_fila_vuota).push_back('\n');
     disegno.append(togli_il_resto_dello_schermo).append(richiesta_);
     disponi(std::max(1, colonne_del_terminale));
     scorri(riga.da_mostrare());
