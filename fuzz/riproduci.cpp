@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
 
 int main(int argc, char** argv)
 {
-    std::set<std::filesystem::path> file;
+    std::set<std::filesystem::path> percorsi;
     for (int i = 1; i < argc; ++i)
-        for (const auto& voce : std::filesystem::directory_iterator(argv[i]))
-            file.insert(voce.path());
-    for (const auto& percorso : file) {
+        for (const auto& elemento : std::filesystem::directory_iterator(argv[i]))
+            percorsi.insert(elemento.path());
+    for (const auto& percorso : percorsi) {
         std::ifstream dentro(percorso, std::ios::binary);
         const std::string ingresso{std::istreambuf_iterator<char>(dentro), {}};
         std::fprintf(stderr, "%s\n", percorso.string().c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(ingresso.data()), ingresso.size());
     }
-    std::fprintf(stderr, "%zu inputs replayed\n", file.size());
-    return file.empty() ? 1 : 0; // an empty corpus would prove nothing
+    std::fprintf(stderr, "%zu inputs replayed\n", percorsi.size());
+    return percorsi.empty() ? 1 : 0; // an empty corpus would prove nothing
 }

@@ -373,11 +373,11 @@ contenuto_della_riga riga_in_modifica::da_mostrare() const
 
 std::vector<std::string> riga_in_modifica::voci_dell_elenco() const
 {
-    std::vector<std::string> righe;
-    righe.reserve(storia_.size());
+    std::vector<std::string> voci;
+    voci.reserve(storia_.size());
     for (std::size_t i = 0; i < storia_.size(); ++i)
-        righe.push_back(std::to_string(i + 1) + ": " + storia_[i]);
-    return righe;
+        voci.push_back(std::to_string(i + 1) + ": " + storia_[i]);
+    return voci;
 }
 
 // Typed, or copied by F1 to F3: inserted at the cursor, or, while

@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> rispondi(std::string_view risposte, const std::vector<std::string>& tasti,
                                       std::size_t persone) const
     {
-        finestra.attendi(in_una_riga(testi::domanda));
+        finestra.attendi(in_una_fila(testi::domanda));
         finestra.batti(risposte);
         finestra.premi(tasti);
         auto schermo = finestra.attendi_lo_schermo(testi::schermo_del_caricamento(persone));
@@ -82,8 +82,8 @@ TEST_F(emulator, the_first_screen_clears_the_window_and_its_scrollback)
     finestra.attendi_lo_schermo(testi::schermo_della_quantita(0));
     if (!programma_windows()) {
         // Wine's console leaves the window's own scrollback alone.
-        for (const auto& riga : finestra.schermo_e_storia())
-            EXPECT_EQ(riga.find(riga_della_shell), std::string::npos) << "left in the scrollback: " << riga;
+        for (const auto& fila : finestra.schermo_e_storia())
+            EXPECT_EQ(fila.find(linea_della_shell), std::string::npos) << "left in the scrollback: " << fila;
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(emulator, the_first_screen_clears_the_window_and_its_scrollback)
 // indented on the line below the message.
 TEST_F(emulator, a_refused_count_is_answered_again_on_the_line_below)
 {
-    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.attendi(in_una_fila(testi::domanda));
     finestra.batti("1");
     finestra.premi({"Enter"});
     const std::string rifiutato = testi::schermo_della_quantita(0) + "1\n" + std::string(testi::rifiuto);
@@ -191,9 +191,9 @@ TEST(emulator_redirected, the_transcript_holds_the_dialogue_alone)
     finestra.premi({"y"});
     EXPECT_EQ(finestra.fine(), 1);
     EXPECT_EQ(come_trascrizione(contenuto(trascrizione)), trascrizione_di_esempio);
-    for (const auto& riga : finestra.schermo())
-        EXPECT_EQ(riga.find(in_una_riga(testi::intestazione)), std::string::npos)
-            << "the dialogue reached the window: " << riga;
+    for (const auto& fila : finestra.schermo())
+        EXPECT_EQ(fila.find(in_una_fila(testi::intestazione)), std::string::npos)
+            << "the dialogue reached the window: " << fila;
 }
 
 } // namespace

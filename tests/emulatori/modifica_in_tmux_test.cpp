@@ -26,16 +26,16 @@ namespace {
 constexpr int dopo_il_nome = 15;
 
 // The row of the first name's prompt with the answer typed after it.
-std::string riga_del_nome(const std::string& risposta)
+std::string fila_del_nome(const std::string& risposta)
 {
-    return in_una_riga(std::string(testi::richiesta_nome) + risposta);
+    return in_una_fila(std::string(testi::richiesta_nome) + risposta);
 }
 
 // How many of the screen's rows hold the text.
 std::ptrdiff_t quante_con(const std::vector<std::string>& schermo, std::string_view testo)
 {
     return std::count_if(
-        schermo.begin(), schermo.end(), [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
+        schermo.begin(), schermo.end(), [&](const std::string& fila) { return fila.find(testo) != std::string::npos; });
 }
 
 class editing_in_a_window : public testing::Test {
@@ -43,19 +43,19 @@ protected:
     // The count typed, and the first person's prompt on the screen.
     void al_primo_nome() const
     {
-        finestra.attendi(in_una_riga(testi::domanda));
+        finestra.attendi(in_una_fila(testi::domanda));
         finestra.batti("2");
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(testi::richiesta_nome));
+        finestra.attendi(in_una_fila(testi::richiesta_nome));
     }
 
     // Returns once a row of the screen is the first name's prompt and this answer.
-    void attendi_la_riga_del_nome(const std::string& risposta) const
+    void attendi_la_fila_del_nome(const std::string& risposta) const
     {
-        const std::string riga = riga_del_nome(risposta);
+        const std::string fila = fila_del_nome(risposta);
         finestra.attendi_che(
-            [&](const auto& schermo) { return std::find(schermo.begin(), schermo.end(), riga) != schermo.end(); },
-            riga);
+            [&](const auto& schermo) { return std::find(schermo.begin(), schermo.end(), fila) != schermo.end(); },
+            fila);
     }
 
     // A long answer typed at the first name's prompt, its end shown: on 80
@@ -65,7 +65,7 @@ protected:
     {
         al_primo_nome();
         finestra.batti(lunga);
-        attendi_la_riga_del_nome(lunga.substr(lunga.size() - 63));
+        attendi_la_fila_del_nome(lunga.substr(lunga.size() - 63));
     }
 
     // Enter, the second person, both key waits, and the listing of the
@@ -74,10 +74,10 @@ protected:
     int fino_all_elenco(const testi::dati& prima) const
     {
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+        finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
         finestra.batti("Anna Bianchi sarta");
         finestra.premi({"Enter"});
-        finestra.attendi(in_una_riga(testi::fine_caricamento));
+        finestra.attendi(in_una_fila(testi::fine_caricamento));
         finestra.attendi_la_richiesta_di_un_tasto();
         finestra.premi({"x"});
         finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione({prima, persone_di_esempio[1]}));
@@ -106,7 +106,7 @@ TEST_P(keys_in_a_window, edit_the_answer_on_its_row)
         GTEST_SKIP() << "keys of the POSIX line editor; Windows' console has keys of its own";
     al_primo_nome();
     finestra.premi(caso.tasti);
-    attendi_la_riga_del_nome(caso.riga);
+    attendi_la_fila_del_nome(caso.riga);
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome + caso.cursore);
     EXPECT_EQ(fino_all_elenco(caso.persona), 1);
 }
@@ -122,10 +122,10 @@ TEST_F(editing_in_a_window, esc_clears_the_line_and_typing_goes_on)
         GTEST_SKIP() << "a key of the POSIX line editor; Windows' console has keys of its own";
     al_primo_nome();
     finestra.premi({"sbagliato", "Escape"});
-    attendi_la_riga_del_nome("");
+    attendi_la_fila_del_nome("");
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
     finestra.batti("Mario Rossi idraulico");
-    attendi_la_riga_del_nome("Mario Rossi idraulico");
+    attendi_la_fila_del_nome("Mario Rossi idraulico");
     EXPECT_EQ(fino_all_elenco(mario), 1);
 }
 
@@ -296,29 +296,29 @@ TEST_P(lists_and_searches_in_a_window, leave_every_row_but_the_lines_as_it_was_o
     al_primo_nome();
     finestra.batti("Mario Rossi idraulico");
     finestra.premi({"Enter"});
-    finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
+    finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
     finestra.batti("Anna");
-    attendi_la_riga_del_nome("Anna");
+    attendi_la_fila_del_nome("Anna");
     const auto schermo_prima = finestra.schermo();
     const auto tutto_prima = finestra.schermo_e_storia();
-    const int riga = finestra.cursore().second;
+    const int fila = finestra.cursore().second;
 
     finestra.premi(caso.apri);
     finestra.attendi_che([&](const auto& schermo) { return schermo != schermo_prima; }, "the list or the search");
     finestra.premi(caso.chiudi);
     auto atteso = schermo_prima;
-    atteso.at(riga) = riga_del_nome(caso.riga);
+    atteso.at(fila) = fila_del_nome(caso.riga);
     finestra.attendi_che([&](const auto& schermo) { return schermo == atteso; },
                          "the screen as it was, with the line's row showing " + caso.riga);
     auto tutto_atteso = tutto_prima;
-    tutto_atteso.at(tutto_prima.size() - schermo_prima.size() + riga) = riga_del_nome(caso.riga);
+    tutto_atteso.at(tutto_prima.size() - schermo_prima.size() + fila) = fila_del_nome(caso.riga);
     EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(tutto_atteso));
-    EXPECT_EQ(finestra.cursore(), std::pair(dopo_il_nome + static_cast<int>(caso.riga.size()), riga));
+    EXPECT_EQ(finestra.cursore(), std::pair(dopo_il_nome + static_cast<int>(caso.riga.size()), fila));
 
     finestra.premi({"C-u"});
     finestra.batti("Anna Bianchi sarta");
     finestra.premi({"Enter"});
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});
     finestra.attendi_lo_schermo(testi::schermo_della_visualizzazione(persone_di_esempio));
@@ -353,14 +353,14 @@ TEST_F(editing_in_a_window, a_line_longer_than_the_window_scrolls_on_its_row)
     batti_a_lungo(lunga);
     EXPECT_EQ(finestra.cursore().first, 78);
     finestra.premi({"Home"});
-    attendi_la_riga_del_nome(lunga.substr(0, 64));
+    attendi_la_fila_del_nome(lunga.substr(0, 64));
     EXPECT_EQ(finestra.cursore().first, dopo_il_nome);
     EXPECT_EQ(quante_con(finestra.schermo(), "iiii"), 1) << come_testo(finestra.schermo());
     finestra.premi({"Enter"});
-    const auto scritta = finestra.attendi(in_una_riga(std::string(testi::da_caricare) + "2"));
-    const auto riga = std::find(scritta.begin(), scritta.end(), riga_del_nome(lunga.substr(0, 80 - dopo_il_nome)));
-    ASSERT_NE(riga, scritta.end()) << come_testo(scritta);
-    EXPECT_EQ(*(riga + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
+    const auto scritta = finestra.attendi(in_una_fila(std::string(testi::da_caricare) + "2"));
+    const auto fila = std::find(scritta.begin(), scritta.end(), fila_del_nome(lunga.substr(0, 80 - dopo_il_nome)));
+    ASSERT_NE(fila, scritta.end()) << come_testo(scritta);
+    EXPECT_EQ(*(fila + 1), lunga.substr(80 - dopo_il_nome)) << "the rest of the answer on the row below";
 }
 
 // A search opened and closed with Esc on a line longer than its row, the
@@ -378,7 +378,7 @@ TEST_F(editing_in_a_window, a_search_closed_on_a_long_line_leaves_it_scrolled_as
     indietro.emplace_back("X");
     finestra.premi(indietro);
     lunga.insert(lunga.size() - 10, "X");
-    attendi_la_riga_del_nome(lunga.substr(lunga.size() - 64)); // the row full, the cursor inside it
+    attendi_la_fila_del_nome(lunga.substr(lunga.size() - 64)); // the row full, the cursor inside it
     const auto prima = finestra.schermo();
     const auto cursore = finestra.cursore();
 
@@ -401,9 +401,9 @@ TEST_F(editing_in_a_window, a_resize_while_typing_leaves_one_row_with_the_prompt
         SCOPED_TRACE(std::to_string(colonne) + " columns");
         finestra.ridimensiona(colonne);
         const auto mostrata = lunga.substr(lunga.size() - std::min<std::size_t>(lunga.size(), colonne - 17));
-        attendi_la_riga_del_nome(mostrata);
+        attendi_la_fila_del_nome(mostrata);
         const auto schermo = finestra.schermo();
-        EXPECT_EQ(quante_con(schermo, in_una_riga(testi::richiesta_nome)), 1) << come_testo(schermo);
+        EXPECT_EQ(quante_con(schermo, in_una_fila(testi::richiesta_nome)), 1) << come_testo(schermo);
         EXPECT_EQ(quante_con(schermo, "ii"), 1) << come_testo(schermo);
         EXPECT_EQ(finestra.cursore().first, dopo_il_nome + static_cast<int>(mostrata.size()));
     }
@@ -429,9 +429,9 @@ TEST(pasted_in_a_window, many_lines_show_each_answer_once_after_its_prompt)
     }
     ASSERT_GT(incollato.size(), 4096u);
     const in_una_finestra finestra;
-    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.attendi(in_una_fila(testi::domanda));
     finestra.batti(std::to_string(persone) + "\r" + incollato);
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     EXPECT_EQ(come_testo(finestra.schermo_e_storia()), come_testo(come_nella_finestra(atteso)));
 }
 
@@ -448,7 +448,7 @@ TEST(words_in_a_window, that_would_drive_the_terminal_are_shown_instead)
     std::ofstream(risposte) << "2\nRo\x1b[Assi \x1b]2;preso\x07 \x1b[2J\x1b[3Jidraulico\n"
                                "Anna\x1b[A\x1b[A Bianchi\x9b\x7f sarta\xc2\x9b\x31J\n";
     const in_una_finestra finestra({.ingresso_da = risposte});
-    finestra.attendi(in_una_riga(testi::fine_caricamento));
+    finestra.attendi(in_una_fila(testi::fine_caricamento));
     const std::string titolo = finestra.titolo();
     finestra.attendi_la_richiesta_di_un_tasto();
     finestra.premi({"x"});

@@ -86,12 +86,12 @@ public:
         attendi_finche([&] { return std::filesystem::exists(fatta); }, [] { return "screen wrote no copy"; }, {},
                        std::chrono::milliseconds(20));
         std::filesystem::remove(fatta);
-        std::vector<std::string> righe;
+        std::vector<std::string> file;
         std::istringstream testo(contenuto(copia));
-        for (std::string riga; std::getline(testo, riga);)
-            righe.push_back(riga);
+        for (std::string fila; std::getline(testo, fila);)
+            file.push_back(fila);
         std::filesystem::remove(copia);
-        return righe;
+        return file;
     }
 
     // Returns the screen once it is as asked; fails after a while rather than hang.
@@ -116,7 +116,7 @@ public:
         attendi_che(
             [&](const auto& mostrato) {
                 return std::any_of(mostrato.begin(), mostrato.end(),
-                                   [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
+                                   [&](const std::string& fila) { return fila.find(testo) != std::string::npos; });
             },
             testo);
     }
@@ -165,53 +165,53 @@ private:
 // What a terminal shows of the first name's prompt with the answer typed
 // after it, the cursor at its end, on a window this wide: the prompt's row,
 // then the line's where it has one of its own.
-std::vector<std::string> righe_del_nome(const std::string& risposta, int colonne)
+std::vector<std::string> file_del_nome(const std::string& risposta, int colonne)
 {
     const bool fila_propria = colonne - 1 - dopo_il_nome < spazio_minimo;
     const std::size_t spazio = fila_propria ? colonne - 2 : colonne - 2 - dopo_il_nome;
     const std::string mostrata = risposta.substr(risposta.size() - std::min(risposta.size(), spazio));
     if (fila_propria)
-        return {in_una_riga(testi::richiesta_nome), mostrata};
-    return {in_una_riga(std::string(testi::richiesta_nome) + mostrata)};
+        return {in_una_fila(testi::richiesta_nome), mostrata};
+    return {in_una_fila(std::string(testi::richiesta_nome) + mostrata)};
 }
 
 // Where the prompt's row is: the last that holds it.
-std::size_t riga_della_richiesta(const std::vector<std::string>& righe)
+std::size_t fila_della_richiesta(const std::vector<std::string>& file)
 {
-    const std::string richiesta = in_una_riga(testi::richiesta_nome);
-    for (std::size_t i = righe.size(); i > 0; --i)
-        if (righe[i - 1].starts_with(richiesta))
+    const std::string richiesta = in_una_fila(testi::richiesta_nome);
+    for (std::size_t i = file.size(); i > 0; --i)
+        if (file[i - 1].starts_with(richiesta))
             return i - 1;
-    return righe.size();
+    return file.size();
 }
 
 // The rows above the prompt's, as one text without blanks, so that a row
 // the terminal rewrapped into two, or two into one, reads as it did.
-std::string sopra_la_richiesta(const std::vector<std::string>& righe)
+std::string sopra_la_richiesta(const std::vector<std::string>& file)
 {
     std::string testo;
-    for (std::size_t i = 0; i < riga_della_richiesta(righe); ++i)
-        std::copy_if(righe[i].begin(), righe[i].end(), std::back_inserter(testo),
+    for (std::size_t i = 0; i < fila_della_richiesta(file); ++i)
+        std::copy_if(file[i].begin(), file[i].end(), std::back_inserter(testo),
                      [](unsigned char c) { return std::isspace(c) == 0; });
     return testo;
 }
 
 // The rows from the prompt's on that are not blank.
-std::vector<std::string> dalla_richiesta(const std::vector<std::string>& righe)
+std::vector<std::string> dalla_richiesta(const std::vector<std::string>& file)
 {
     std::vector<std::string> scritte;
-    for (std::size_t i = riga_della_richiesta(righe); i < righe.size(); ++i)
-        if (righe[i].find_first_not_of(' ') != std::string::npos)
-            scritte.push_back(righe[i]);
+    for (std::size_t i = fila_della_richiesta(file); i < file.size(); ++i)
+        if (file[i].find_first_not_of(' ') != std::string::npos)
+            scritte.push_back(file[i]);
     return scritte;
 }
 
 // Whether the rows above the prompt's are those before, in the same places,
 // each as it was or cut, to no fewer columns than these.
-bool righe_tagliate(const std::vector<std::string>& prima, const std::vector<std::string>& dopo, int colonne)
+bool file_tagliate(const std::vector<std::string>& prima, const std::vector<std::string>& dopo, int colonne)
 {
-    const std::size_t quante = riga_della_richiesta(prima);
-    if (quante != riga_della_richiesta(dopo))
+    const std::size_t quante = fila_della_richiesta(prima);
+    if (quante != fila_della_richiesta(dopo))
         return false;
     for (std::size_t i = 0; i < quante; ++i) {
         const std::string tagliata = prima[i].substr(0, colonne);
@@ -222,10 +222,10 @@ bool righe_tagliate(const std::vector<std::string>& prima, const std::vector<std
     return true;
 }
 
-std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& righe)
+std::ptrdiff_t quante_con_la_richiesta(const std::vector<std::string>& file)
 {
-    const std::string richiesta = in_una_riga(testi::richiesta_nome);
-    return std::count_if(righe.begin(), righe.end(), [&](const std::string& r) { return r.starts_with(richiesta); });
+    const std::string richiesta = in_una_fila(testi::richiesta_nome);
+    return std::count_if(file.begin(), file.end(), [&](const std::string& r) { return r.starts_with(richiesta); });
 }
 
 // The answer typed and the widths the window is made, one after the
@@ -256,13 +256,13 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
     if (programma_windows())
         GTEST_SKIP() << "Windows' console draws the line it edits itself";
     const la_finestra finestra(dove);
-    finestra.attendi(in_una_riga(testi::domanda));
+    finestra.attendi(in_una_fila(testi::domanda));
     finestra.batti("2");
     finestra.invio();
-    finestra.attendi(in_una_riga(testi::richiesta_nome));
+    finestra.attendi(in_una_fila(testi::richiesta_nome));
     if (caso.a_sinistra == 0) {
         finestra.batti(caso.risposta);
-        finestra.attendi(righe_del_nome(caso.risposta, 80).front());
+        finestra.attendi(file_del_nome(caso.risposta, 80).front());
     } else {
         const std::size_t dove = caso.risposta.size() - caso.a_sinistra - 1;
         finestra.batti(caso.risposta.substr(0, dove) + caso.risposta.substr(dove + 1));
@@ -278,7 +278,7 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
         finestra.ridimensiona(colonne);
         if (caso.a_sinistra > 0)
             finestra.premi("End");
-        const auto attese = righe_del_nome(caso.risposta, colonne);
+        const auto attese = file_del_nome(caso.risposta, colonne);
         finestra.attendi_che(
             [&](const auto& schermo) { return dalla_richiesta(schermo) == attese; },
             "the prompt and the line at " + std::to_string(colonne) + " columns:\n" + come_testo(attese));
@@ -289,9 +289,9 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
         // xterm keeps its rows where they were, each cut at the least to
         // the narrowest width it was shown at.
         const int piu_stretta = *std::min_element(caso.larghezze.begin(), caso.larghezze.end());
-        EXPECT_TRUE(righe_tagliate(prima, dopo, piu_stretta)) << "before:\n"
-                                                              << come_testo(prima) << "after:\n"
-                                                              << come_testo(dopo);
+        EXPECT_TRUE(file_tagliate(prima, dopo, piu_stretta)) << "before:\n"
+                                                             << come_testo(prima) << "after:\n"
+                                                             << come_testo(dopo);
     } else {
         // The terminal may drop the oldest rows of its scrollback as it
         // rewraps them; of the rest, none is changed.
@@ -305,7 +305,7 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
             << come_testo(dopo);
     }
     EXPECT_EQ(quante_con_la_richiesta(dopo), 1) << "no copy of the prompt left behind:\n" << come_testo(dopo);
-    EXPECT_EQ(dalla_richiesta(dopo), righe_del_nome(caso.risposta, caso.larghezze.back()));
+    EXPECT_EQ(dalla_richiesta(dopo), file_del_nome(caso.risposta, caso.larghezze.back()));
 }
 
 std::vector<int> a_passi(int da, int a, int passo)

@@ -70,7 +70,7 @@ TEST_P(keys_in_xterm, do_to_the_answer_what_they_do_at_any_terminal)
         GTEST_SKIP() << "Windows' console edits the line itself";
     const in_xterm xterm;
     // The screen once one of its rows is as asked.
-    const auto attendi_una_riga = [&](const std::function<bool(const std::string&)>& come_va) {
+    const auto attendi_una_fila = [&](const std::function<bool(const std::string&)>& come_va) {
         std::vector<std::string> mostrato;
         attendi_finche(
             [&] {
@@ -82,28 +82,28 @@ TEST_P(keys_in_xterm, do_to_the_answer_what_they_do_at_any_terminal)
         return mostrato;
     };
     const auto che_inizia_con = [](const std::string& testo) {
-        return [testo](const std::string& riga) { return riga.starts_with(testo); };
+        return [testo](const std::string& fila) { return fila.starts_with(testo); };
     };
-    attendi_una_riga(che_inizia_con(in_una_riga(testi::domanda)));
+    attendi_una_fila(che_inizia_con(in_una_fila(testi::domanda)));
     xterm.batti("2"); // the count, the only earlier line at the first name
     xterm.premi_invio();
-    attendi_una_riga(che_inizia_con(in_una_riga(testi::richiesta_nome)));
+    attendi_una_fila(che_inizia_con(in_una_fila(testi::richiesta_nome)));
     const auto la_risposta = [](const std::string& testo) {
-        const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + testo);
-        return [atteso](const std::string& riga) { return riga == atteso; };
+        const std::string atteso = in_una_fila(std::string(testi::richiesta_nome) + testo);
+        return [atteso](const std::string& fila) { return fila == atteso; };
     };
     for (const auto& p : GetParam().passi) {
         if (p.tasto)
             xterm.premi(p.testo);
         else if (p.attesa)
-            attendi_una_riga(la_risposta(p.testo));
+            attendi_una_fila(la_risposta(p.testo));
         else
             xterm.batti(p.testo);
     }
     // No row of the table shows its answer before its last key is taken,
     // so the wait ends only once every key was.
-    const std::string atteso = in_una_riga(std::string(testi::richiesta_nome) + GetParam().riga);
-    const auto mostrato = attendi_una_riga(la_risposta(GetParam().riga));
+    const std::string atteso = in_una_fila(std::string(testi::richiesta_nome) + GetParam().riga);
+    const auto mostrato = attendi_una_fila(la_risposta(GetParam().riga));
     EXPECT_EQ(std::count(mostrato.begin(), mostrato.end(), atteso), 1) << come_testo(mostrato);
 }
 

@@ -11,10 +11,10 @@
 
 namespace fs = std::filesystem;
 
-esito_del_comando comando(const std::string& riga)
+esito_del_comando comando(const std::string& da_eseguire)
 {
     esito_del_comando r;
-    FILE* uscita = ::popen(("{ " + riga + "\n} 2>&1").c_str(), "r");
+    FILE* uscita = ::popen(("{ " + da_eseguire + "\n} 2>&1").c_str(), "r");
     if (!uscita)
         return r;
     char pezzo[4096];
@@ -25,11 +25,11 @@ esito_del_comando comando(const std::string& riga)
     return r;
 }
 
-std::string esegui_o_fallisci(const std::string& riga)
+std::string esegui_o_fallisci(const std::string& da_eseguire)
 {
-    const auto fatto = comando(riga);
+    const auto fatto = comando(da_eseguire);
     if (fatto.stato != 0)
-        throw std::runtime_error(riga + " failed: " + fatto.testo);
+        throw std::runtime_error(da_eseguire + " failed: " + fatto.testo);
     return fatto.testo;
 }
 
@@ -47,9 +47,9 @@ std::string tra_apici(const fs::path& percorso)
     return quotato + "'";
 }
 
-std::string contenuto(const fs::path& file)
+std::string contenuto(const fs::path& percorso)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(percorso, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -79,12 +79,12 @@ variabile_d_ambiente::~variabile_d_ambiente()
         ::unsetenv(nome_.c_str());
 }
 
-std::set<std::string> file_sotto(const fs::path& cartella)
+std::set<std::string> percorsi_sotto(const fs::path& cartella)
 {
     std::set<std::string> trovati;
-    for (const auto& voce : fs::recursive_directory_iterator(cartella))
-        if (voce.is_regular_file())
-            trovati.insert(fs::relative(voce.path(), cartella).string());
+    for (const auto& elemento : fs::recursive_directory_iterator(cartella))
+        if (elemento.is_regular_file())
+            trovati.insert(fs::relative(elemento.path(), cartella).string());
     return trovati;
 }
 

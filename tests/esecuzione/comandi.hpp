@@ -16,10 +16,10 @@ struct esito_del_comando {
 };
 
 // A command line for sh, with both outputs of all its commands captured.
-esito_del_comando comando(const std::string& riga);
+esito_del_comando comando(const std::string& da_eseguire);
 
 // The same, its output; it throws, with what the command said, if it fails.
-std::string esegui_o_fallisci(const std::string& riga);
+std::string esegui_o_fallisci(const std::string& da_eseguire);
 
 // The text without the line breaks that end it.
 std::string senza_a_capo(std::string testo);
@@ -27,7 +27,7 @@ std::string senza_a_capo(std::string testo);
 // The path quoted for sh.
 std::string tra_apici(const std::filesystem::path& percorso);
 
-std::string contenuto(const std::filesystem::path& file);
+std::string contenuto(const std::filesystem::path& percorso);
 
 // Windows' line ends, or a terminal's: each line break a CR LF.
 std::string con_cr_lf(std::string_view testo);
@@ -46,7 +46,7 @@ private:
 };
 
 // Every regular file under the folder, relative to it.
-std::set<std::string> file_sotto(const std::filesystem::path& cartella);
+std::set<std::string> percorsi_sotto(const std::filesystem::path& cartella);
 
 // A folder of its own for each test, gone afterwards.
 class cartella_temporanea {

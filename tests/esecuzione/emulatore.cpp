@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<std::string> righe(const std::string& testo)
+std::vector<std::string> divisa_in_file(const std::string& testo)
 {
     std::vector<std::string> tutte;
     std::size_t inizio = 0;
@@ -38,7 +38,7 @@ uscita_su=$2
 ingresso_da=$3
 shift 3
 i=1
-while [ $i -le 40 ]; do echo "riga della shell $i"; i=$((i + 1)); done
+while [ $i -le 40 ]; do echo "linea della shell $i"; i=$((i + 1)); done
 if [ -n "$ingresso_da" ]; then exec <"$ingresso_da"; fi
 if [ -n "$uscita_su" ]; then "$@" >"$uscita_su"; else "$@"; fi
 stato=$?
@@ -55,36 +55,36 @@ std::atomic<int> finestre_aperte{0};
 
 } // namespace
 
-std::string come_testo(const std::vector<std::string>& righe)
+std::string come_testo(const std::vector<std::string>& file)
 {
     std::string testo;
-    for (const auto& riga : righe)
-        testo += riga + "\n";
+    for (const auto& fila : file)
+        testo += fila + "\n";
     return testo;
 }
 
 std::vector<std::string> come_nella_finestra(std::string_view testo)
 {
-    std::vector<std::string> righe(1);
+    std::vector<std::string> file(1);
     for (const char c : testo) {
         if (c == '\n')
-            righe.emplace_back();
+            file.emplace_back();
         else if (c == '\t')
-            righe.back().resize(dopo_una_tabulazione(righe.back().size()), ' ');
+            file.back().resize(dopo_una_tabulazione(file.back().size()), ' ');
         else
-            righe.back() += c;
+            file.back() += c;
     }
-    for (auto& riga : righe)
-        riga.erase(riga.find_last_not_of(' ') + 1);
-    righe.resize(std::max<std::size_t>(righe.size(), righe_della_finestra));
-    return righe;
+    for (auto& fila : file)
+        fila.erase(fila.find_last_not_of(' ') + 1);
+    file.resize(std::max<std::size_t>(file.size(), altezza_della_finestra));
+    return file;
 }
 
-std::string in_una_riga(std::string_view testo)
+std::string in_una_fila(std::string_view testo)
 {
-    for (const auto& riga : come_nella_finestra(testo))
-        if (!riga.empty())
-            return riga;
+    for (const auto& fila : come_nella_finestra(testo))
+        if (!fila.empty())
+            return fila;
     return {};
 }
 
@@ -119,7 +119,7 @@ in_una_finestra::in_una_finestra(const nella_finestra& come)
                                           "-x",
                                           "80",
                                           "-y",
-                                          std::to_string(righe_della_finestra),
+                                          std::to_string(altezza_della_finestra),
                                           "--"};
     argomenti.insert(argomenti.end(), comando.begin(), comando.end());
     tmux(argomenti);
@@ -134,23 +134,23 @@ in_una_finestra::~in_una_finestra()
 
 std::string in_una_finestra::tmux(const std::vector<std::string>& argomenti) const
 {
-    std::string riga = "tmux -S " + tra_apici(cartella_ + "/tmux") + " -f /dev/null";
+    std::string da_eseguire = "tmux -S " + tra_apici(cartella_ + "/tmux") + " -f /dev/null";
     for (const auto& argomento : argomenti)
-        riga.append(" ").append(tra_apici(argomento));
-    const auto fatto = comando(riga);
+        da_eseguire.append(" ").append(tra_apici(argomento));
+    const auto fatto = comando(da_eseguire);
     if (fatto.stato != 0)
-        throw std::runtime_error(riga + " failed: " + fatto.testo);
+        throw std::runtime_error(da_eseguire + " failed: " + fatto.testo);
     return fatto.testo;
 }
 
 std::vector<std::string> in_una_finestra::schermo() const
 {
-    return righe(tmux({"capture-pane", "-p", "-t", std::string(sessione)}));
+    return divisa_in_file(tmux({"capture-pane", "-p", "-t", std::string(sessione)}));
 }
 
 std::vector<std::string> in_una_finestra::schermo_e_storia() const
 {
-    return righe(tmux({"capture-pane", "-p", "-S", "-", "-t", std::string(sessione)}));
+    return divisa_in_file(tmux({"capture-pane", "-p", "-S", "-", "-t", std::string(sessione)}));
 }
 
 std::vector<std::string> in_una_finestra::attendi_che(
@@ -172,7 +172,7 @@ std::vector<std::string> in_una_finestra::attendi(std::string_view testo) const
     return attendi_che(
         [&](const auto& mostrato) {
             return std::any_of(mostrato.begin(), mostrato.end(),
-                               [&](const std::string& riga) { return riga.find(testo) != std::string::npos; });
+                               [&](const std::string& fila) { return fila.find(testo) != std::string::npos; });
         },
         testo);
 }
@@ -238,8 +238,8 @@ int in_una_finestra::fine() const
     std::string stato;
     attendi_finche(
         [&] {
-            std::ifstream file(cartella_ + "/stato");
-            return std::getline(file, stato) && file.good();
+            std::ifstream letto(cartella_ + "/stato");
+            return std::getline(letto, stato) && letto.good();
         },
         [&] { return "the program did not end; the window shows:\n" + come_testo(schermo()); }, {},
         pausa_tra_due_sguardi);

@@ -63,8 +63,8 @@ private:
     std::string cartella_; // the server's socket, the shell's script and the status
 };
 
-// The lines one under the other, for messages.
-std::string come_testo(const std::vector<std::string>& righe);
+// The rows one under the other, for messages.
+std::string come_testo(const std::vector<std::string>& file);
 
 // What the window shows of a text written from the top of a cleared screen:
 // its lines, each tab taken to the next of every eighth column, without the
@@ -72,11 +72,11 @@ std::string come_testo(const std::vector<std::string>& righe);
 // window's last. The texts of these tests are never wider or longer than it.
 std::vector<std::string> come_nella_finestra(std::string_view testo);
 
-// The line the window shows for a text of the dialogue that has one line
+// The row the window shows for a text of the dialogue that has one line
 // (line breaks around it aside), such as the heading or a prompt.
-std::string in_una_riga(std::string_view testo);
+std::string in_una_fila(std::string_view testo);
 
 // What the shell writes before the program starts, on lines of their own.
-inline constexpr std::string_view riga_della_shell = "riga della shell";
+inline constexpr std::string_view linea_della_shell = "linea della shell";
 
-inline constexpr int righe_della_finestra = 30;
+inline constexpr int altezza_della_finestra = 30;

@@ -19,14 +19,14 @@ std::atomic<int> aperti{0};
 // The first line of a file, once it has one.
 std::string attendi_il_file(const std::string& file, std::string_view cosa)
 {
-    std::string riga;
+    std::string linea;
     attendi_finche(
         [&] {
             std::ifstream letto(file);
-            return std::getline(letto, riga) && !riga.empty();
+            return std::getline(letto, linea) && !linea.empty();
         },
         [&] { return "no " + std::string(cosa) + " came"; }, {}, std::chrono::milliseconds(50));
-    return riga;
+    return linea;
 }
 
 // A string as strace -xx shows it, every byte as \xNN, back to its bytes.
@@ -43,19 +43,19 @@ std::string in_byte(std::string_view mostrato)
 std::vector<std::string> chiamate(const std::string& traccia, std::string_view inizio)
 {
     std::vector<std::string> trovate;
-    std::istringstream righe(contenuto(traccia));
+    std::istringstream linee(contenuto(traccia));
     // The last line may be a call strace has not finished writing: only
     // lines that end are read.
-    for (std::string riga; std::getline(righe, riga) && !righe.eof();) {
-        if (!riga.starts_with(inizio) || riga.size() < inizio.size() + 1 || riga[inizio.size()] != '"')
+    for (std::string linea; std::getline(linee, linea) && !linee.eof();) {
+        if (!linea.starts_with(inizio) || linea.size() < inizio.size() + 1 || linea[inizio.size()] != '"')
             continue;
-        const auto fine = riga.find('"', inizio.size() + 1);
-        const auto uguale = riga.rfind(" = "); // after the call's closing parenthesis and strace's padding
+        const auto fine = linea.find('"', inizio.size() + 1);
+        const auto uguale = linea.rfind(" = "); // after the call's closing parenthesis and strace's padding
         if (fine == std::string::npos || uguale == std::string::npos || uguale < fine
-            || riga.compare(uguale, 5, " = -1") == 0)
+            || linea.compare(uguale, 5, " = -1") == 0)
             continue;
-        auto byte = in_byte(std::string_view(riga).substr(inizio.size() + 1, fine - inizio.size() - 1));
-        byte.resize(std::min(byte.size(), static_cast<std::size_t>(std::stoul(riga.substr(uguale + 3)))));
+        auto byte = in_byte(std::string_view(linea).substr(inizio.size() + 1, fine - inizio.size() - 1));
+        byte.resize(std::min(byte.size(), static_cast<std::size_t>(std::stoul(linea.substr(uguale + 3)))));
         trovate.push_back(std::move(byte));
     }
     return trovate;
@@ -243,11 +243,11 @@ void in_un_terminale_x::attendi_lo_scritto(std::string_view testo, std::size_t d
 
 int in_un_terminale_x::richieste_di_bash() const
 {
-    std::ifstream file(cartella_ + "/richieste");
-    int righe = 0;
-    for (std::string riga; std::getline(file, riga);)
-        ++righe;
-    return righe;
+    std::ifstream letto(cartella_ + "/richieste");
+    int linee = 0;
+    for (std::string linea; std::getline(letto, linea);)
+        ++linee;
+    return linee;
 }
 
 void in_un_terminale_x::attendi_che_si_fermi() const
@@ -276,12 +276,12 @@ std::optional<std::vector<std::string>> in_un_terminale_x::schermo() const
 {
     if (quale_ != terminale_x::kitty)
         return std::nullopt;
-    std::vector<std::string> righe;
+    std::vector<std::string> file;
     std::istringstream testo(
         esegui_o_fallisci("kitty @ --to " + tra_apici("unix:" + cartella_ + "/kitty") + " get-text"));
-    for (std::string riga; std::getline(testo, riga);) {
-        riga.erase(riga.find_last_not_of(' ') + 1);
-        righe.push_back(riga);
+    for (std::string fila; std::getline(testo, fila);) {
+        fila.erase(fila.find_last_not_of(' ') + 1);
+        file.push_back(fila);
     }
-    return righe;
+    return file;
 }

@@ -21,21 +21,21 @@ std::atomic<int> aperti{0};
 constexpr std::string_view script_della_shell = R"(echo "$(tty) $WINDOWID" >"$1.tmp" && mv "$1.tmp" "$1"
 shift
 i=1
-while [ $i -le 40 ]; do echo "riga della shell $i"; i=$((i + 1)); done
+while [ $i -le 40 ]; do echo "linea della shell $i"; i=$((i + 1)); done
 "$@"
 exec sleep 3600)";
 
 // The first line of a file, once it has one.
 std::string attendi_il_file(const std::string& file, std::string_view cosa)
 {
-    std::string riga;
+    std::string linea;
     attendi_finche(
         [&] {
             std::ifstream letto(file);
-            return std::getline(letto, riga) && !riga.empty();
+            return std::getline(letto, linea) && !linea.empty();
         },
         [&] { return "no " + std::string(cosa) + " came"; }, {}, std::chrono::milliseconds(50));
-    return riga;
+    return linea;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ in_xterm::in_xterm()
         programma.append(" ").append(tra_apici(parola));
     const std::string stampa = cartella_ + "/stampa";
     xterm_ = senza_a_capo(esegui_o_fallisci(
-        "DISPLAY=" + display_ + " xterm -geometry 80x" + std::to_string(righe_di_xterm)
+        "DISPLAY=" + display_ + " xterm -geometry 80x" + std::to_string(altezza_di_xterm)
         + " -xrm 'XTerm*allowSendEvents: true' -xrm 'XTerm*saveLines: 2000' -xrm 'XTerm*printAttributes: 0'"
         + " -xrm 'XTerm*metaSendsEscape: true' -xrm 'XTerm*printerAutoClose: true' -xrm "
         + tra_apici("XTerm*printerCommand: cat >" + stampa + ".tmp && mv " + stampa + ".tmp " + stampa) + " -e sh "
@@ -87,24 +87,24 @@ std::vector<std::string> in_xterm::schermo_e_storia() const
     std::ofstream(terminale_) << "\x1b[?11i" << std::flush; // to the printer, all of it
     attendi_finche([&] { return std::filesystem::exists(stampa); }, [] { return "xterm printed nothing"; }, {},
                    std::chrono::milliseconds(20));
-    std::vector<std::string> righe;
+    std::vector<std::string> file;
     std::istringstream testo(contenuto(stampa));
-    for (std::string riga; std::getline(testo, riga);) {
+    for (std::string fila; std::getline(testo, fila);) {
         // A row the printer marks as of single width (ESC # 5), and its line end.
-        if (riga.starts_with("\x1b#5"))
-            riga.erase(0, 3);
-        riga.erase(riga.find_last_not_of(" \r") + 1);
-        righe.push_back(riga);
+        if (fila.starts_with("\x1b#5"))
+            fila.erase(0, 3);
+        fila.erase(fila.find_last_not_of(" \r") + 1);
+        file.push_back(fila);
     }
-    return righe;
+    return file;
 }
 
 std::vector<std::string> in_xterm::schermo() const
 {
-    auto righe = schermo_e_storia();
-    if (righe.size() > righe_di_xterm)
-        righe.erase(righe.begin(), righe.end() - righe_di_xterm);
-    return righe;
+    auto file = schermo_e_storia();
+    if (file.size() > altezza_di_xterm)
+        file.erase(file.begin(), file.end() - altezza_di_xterm);
+    return file;
 }
 
 void in_xterm::batti(std::string_view testo) const
@@ -127,5 +127,5 @@ void in_xterm::premi(std::string_view tasto) const
 void in_xterm::ridimensiona(int colonne) const
 {
     esegui_o_fallisci("DISPLAY=" + display_ + " xdotool windowsize --usehints " + finestra_ + " "
-                      + std::to_string(colonne) + " " + std::to_string(righe_di_xterm) + " 2>/dev/null");
+                      + std::to_string(colonne) + " " + std::to_string(altezza_di_xterm) + " 2>/dev/null");
 }

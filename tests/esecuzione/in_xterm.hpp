@@ -43,4 +43,4 @@ private:
     std::string xterm_;
 };
 
-inline constexpr int righe_di_xterm = 30;
+inline constexpr int altezza_di_xterm = 30;

@@ -29,9 +29,9 @@ int main(int argc, char** argv)
     rusage uso{};
     while (::wait4(figlio, &stato, 0, &uso) < 0) {
     }
-    if (FILE* file = std::fopen(argv[1], "w")) {
-        std::fprintf(file, "%ld\n", uso.ru_maxrss);
-        std::fclose(file);
+    if (FILE* destinazione = std::fopen(argv[1], "w")) {
+        std::fprintf(destinazione, "%ld\n", uso.ru_maxrss);
+        std::fclose(destinazione);
     }
     if (WIFSIGNALED(stato)) {
         // Die of the same signal, whatever this process inherited for it.

@@ -46,12 +46,12 @@ bool leggi_da(int& fd, std::string& dove)
     return false;
 }
 
-bool nota_del_lanciatore(std::string_view riga)
+bool nota_del_lanciatore(std::string_view linea)
 {
     // Wine's own notes: "wine: ..." and its debug channels, "0024:fixme:...".
-    const auto canale = riga.find(':');
-    return riga.starts_with("wine:")
-           || (canale == 4 && riga.substr(0, 4).find_first_not_of("0123456789abcdef") == std::string_view::npos);
+    const auto canale = linea.find(':');
+    return linea.starts_with("wine:")
+           || (canale == 4 && linea.substr(0, 4).find_first_not_of("0123456789abcdef") == std::string_view::npos);
 }
 
 // What the launcher itself writes on standard error is no part of the
@@ -63,13 +63,13 @@ std::string errori_del_programma(const std::string& tutti)
     std::string del_programma;
     std::size_t inizio = 0;
     while (inizio < tutti.size()) {
-        const auto fine_riga = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
-        const std::string_view riga(tutti.data() + inizio, fine_riga - inizio);
-        if (nota_del_lanciatore(riga))
-            std::clog << "[" << lanciatore().front() << "] " << riga << (riga.ends_with('\n') ? "" : "\n");
+        const auto fine_linea = std::min(tutti.find('\n', inizio), tutti.size() - 1) + 1;
+        const std::string_view linea(tutti.data() + inizio, fine_linea - inizio);
+        if (nota_del_lanciatore(linea))
+            std::clog << "[" << lanciatore().front() << "] " << linea << (linea.ends_with('\n') ? "" : "\n");
         else
-            del_programma += riga;
-        inizio = fine_riga;
+            del_programma += linea;
+        inizio = fine_linea;
     }
     return come_trascrizione(std::move(del_programma));
 }
@@ -93,12 +93,12 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
     }
 }
 
-char stato_del_processo(pid_t pid)
+char condizione_del_processo(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string riga{std::istreambuf_iterator<char>(stat), {}};
-    const auto dopo_il_nome = riga.rfind(") ");
-    return dopo_il_nome == std::string::npos ? '?' : riga[dopo_il_nome + 2];
+    const std::string linea{std::istreambuf_iterator<char>(stat), {}};
+    const auto dopo_il_nome = linea.rfind(") ");
+    return dopo_il_nome == std::string::npos ? '?' : linea[dopo_il_nome + 2];
 }
 
 pid_t in_una_sessione_nuova(int ingresso, int uscita, int errore)
@@ -217,10 +217,10 @@ processo::processo(const avvio& come)
     std::vector<std::string> argomenti = comando_del_programma(come.argomenti);
     if (come.misura_la_memoria && memoria_misurabile()) {
         std::string modello = (std::filesystem::temp_directory_path() / "nominativi-picco-XXXXXX").string();
-        const int file = ::mkstemp(modello.data());
-        if (file < 0)
+        const int descrittore = ::mkstemp(modello.data());
+        if (descrittore < 0)
             errore_di_sistema("mkstemp");
-        ::close(file);
+        ::close(descrittore);
         file_del_picco_ = modello;
         argomenti.insert(argomenti.begin(), {NOMINATIVI_PICCO_DI_MEMORIA, file_del_picco_});
     }
@@ -316,8 +316,8 @@ void processo::attendi_che_aspetti()
 {
     attendi_finche(
         [&] {
-            const char stato = stato_del_processo(pid_);
-            return stato == 'S' || stato == 'Z' || stato == '?';
+            const char condizione = condizione_del_processo(pid_);
+            return condizione == 'S' || condizione == 'Z' || condizione == '?';
         },
         [] { return std::string("the program never sat waiting"); });
 }
@@ -371,12 +371,12 @@ esito esegui(std::string_view ingresso, const avvio& come)
     return p.fine(ingresso);
 }
 
-void attendi_la_trascrizione(const std::string& file, std::string_view fine)
+void attendi_la_trascrizione(const std::string& percorso, std::string_view fine)
 {
     std::string scritto;
     attendi_finche(
         [&] {
-            std::ifstream dentro(file, std::ios::binary);
+            std::ifstream dentro(percorso, std::ios::binary);
             scritto = come_trascrizione({std::istreambuf_iterator<char>(dentro), {}});
             return scritto.ends_with(fine);
         },

@@ -106,7 +106,7 @@ std::string come_trascrizione(std::string grezzo);
 
 // The process's state as /proc shows it: R running, S sleeping, T stopped,
 // Z ended; ? when there is no such process.
-char stato_del_processo(pid_t pid);
+char condizione_del_processo(pid_t pid);
 
 // Forks a process that leads a session of its own, with these descriptors
 // as its standard input, output and error: no terminal can leak in. Returns
@@ -133,4 +133,4 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
 
 // Returns once the transcript the program writes to the file ends with the
 // text; fails after a while rather than hang.
-void attendi_la_trascrizione(const std::string& file, std::string_view fine);
+void attendi_la_trascrizione(const std::string& percorso, std::string_view fine);

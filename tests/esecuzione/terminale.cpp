@@ -100,11 +100,11 @@ in_terminale::in_terminale(const nel_terminale& come)
     std::vector<std::string> ambiente = ambiente_per(come);
     if (come.da_bash_con_una_shell_in_mezzo) {
         // NAME='value'... 'program' 'argument'...
-        std::string riga;
+        std::string da_avviare;
         const auto aggiungi = [&](std::string_view parola) {
-            if (!riga.empty())
-                riga += ' ';
-            riga += parola;
+            if (!da_avviare.empty())
+                da_avviare += ' ';
+            da_avviare += parola;
         };
         for (const auto& variabile : come.ambiente_del_programma) {
             const auto uguale = variabile.find('=') + 1;
@@ -113,7 +113,7 @@ in_terminale::in_terminale(const nel_terminale& come)
         for (const auto& parola : comando)
             aggiungi(tra_apici(parola));
         ambiente.emplace_back("PS1=$ ");
-        ambiente.push_back("NOMINATIVI_DA_AVVIARE=" + riga);
+        ambiente.push_back("NOMINATIVI_DA_AVVIARE=" + da_avviare);
         // bash ends with the job's status at the first prompt after the
         // program has ended, whether or not it was stopped meanwhile.
         ambiente.emplace_back(R"x(PROMPT_COMMAND=stato=$?; [ -n "$avviato" ] && [ -z "$(jobs)" ] && exit $stato)x");
@@ -130,12 +130,12 @@ in_terminale::in_terminale(const nel_terminale& come)
         if (come.non_bloccante)
             ::fcntl(schiavo_, F_SETFL, ::fcntl(schiavo_, F_GETFL) | O_NONBLOCK);
         if (come.ingresso_da) {
-            const int file = ::open(come.ingresso_da->c_str(), O_RDONLY);
-            ::dup2(file, STDIN_FILENO);
+            const int aperto = ::open(come.ingresso_da->c_str(), O_RDONLY);
+            ::dup2(aperto, STDIN_FILENO);
         }
         if (come.uscita_su) {
-            const int file = ::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(file, STDOUT_FILENO);
+            const int aperto = ::open(come.uscita_su->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(aperto, STDOUT_FILENO);
         }
         if (come.errore_chiuso)
             ::close(STDERR_FILENO);
@@ -263,8 +263,8 @@ void in_terminale::segnale(int numero)
 
 void in_terminale::attendi_che_si_fermi()
 {
-    attendi_finche(
-        [&] { return stato_del_processo(lavoro()) == 'T'; }, [] { return std::string("the program never stopped"); });
+    attendi_finche([&] { return condizione_del_processo(lavoro()) == 'T'; },
+                   [] { return std::string("the program never stopped"); });
 }
 
 void in_terminale::porta_in_primo_piano()
@@ -280,9 +280,9 @@ pid_t in_terminale::lavoro() const
     return figli >> figlio ? figlio : pid_;
 }
 
-void in_terminale::ridimensiona(unsigned short righe, unsigned short colonne)
+void in_terminale::ridimensiona(unsigned short altezza, unsigned short colonne)
 {
-    const winsize dimensioni{righe, colonne, 0, 0};
+    const winsize dimensioni{altezza, colonne, 0, 0};
     if (::ioctl(padrone_, TIOCSWINSZ, &dimensioni) != 0)
         errore_di_sistema("TIOCSWINSZ");
 }

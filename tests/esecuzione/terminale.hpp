@@ -92,7 +92,7 @@ public:
     // Under a shell, as `fg` does: the program in the foreground, going on.
     void porta_in_primo_piano();
     // Tells the program that the window changed size.
-    void ridimensiona(unsigned short righe, unsigned short colonne);
+    void ridimensiona(unsigned short altezza, unsigned short colonne);
     // Closes the terminal's other end, as when its window is closed.
     void riattacca();
     bool ancora_in_corso();

@@ -43,8 +43,9 @@ private:
 
 TEST_F(windows_archive, is_one_folder_with_the_program_its_licence_and_a_read_me)
 {
-    EXPECT_EQ(file_sotto(estratto()), (std::set<std::string>{cartella + "/nominativi.exe", cartella + "/LICENSE.txt",
-                                                             cartella + "/LEGGIMI.txt"}));
+    EXPECT_EQ(
+        percorsi_sotto(estratto()),
+        (std::set<std::string>{cartella + "/nominativi.exe", cartella + "/LICENSE.txt", cartella + "/LEGGIMI.txt"}));
 }
 
 TEST_F(windows_archive, runs_the_dialogue_from_where_it_was_unpacked)
@@ -74,7 +75,7 @@ TEST_F(windows_archive, tells_in_the_file_properties_what_the_program_is)
     std::string in_numeri = versione;
     for (std::size_t punto; (punto = in_numeri.find('.')) != std::string::npos;)
         in_numeri.replace(punto, 1, ", ");
-    for (const auto& riga :
+    for (const auto& linea :
          {"FILEVERSION " + in_numeri + ", 0", "PRODUCTVERSION " + in_numeri + ", 0",
           R"(VALUE "FileVersion", ")" + versione + '"', R"(VALUE "ProductVersion", ")" + versione + '"',
           std::string(R"(VALUE "ProductName", "nominativi")"),
@@ -83,7 +84,7 @@ TEST_F(windows_archive, tells_in_the_file_properties_what_the_program_is)
           std::string(R"(VALUE "LegalCopyright", "Copyright (c) )"),
           // Italian, in Unicode: the block, and the translation that points to it.
           std::string(R"(BLOCK "041004B0")"), std::string(R"(VALUE "Translation", 0x410, 1200)")})
-        EXPECT_NE(risorse.testo.find(riga), std::string::npos) << riga << "\nnot in:\n" << risorse.testo;
+        EXPECT_NE(risorse.testo.find(linea), std::string::npos) << linea << "\nnot in:\n" << risorse.testo;
 }
 
 TEST_F(windows_archive, gives_its_texts_with_windows_line_ends)

@@ -39,10 +39,10 @@ const std::string cartella_di_build = architettura_incrociata
 // A cache variable of the build folder, as configuring set it ("" if unset).
 std::string nella_cache(const std::string& variabile)
 {
-    std::istringstream righe(contenuto(fs::path(cartella_di_build) / "CMakeCache.txt"));
-    for (std::string riga; std::getline(righe, riga);)
-        if (riga.starts_with(variabile + ":"))
-            return riga.substr(riga.find('=') + 1);
+    std::istringstream linee(contenuto(fs::path(cartella_di_build) / "CMakeCache.txt"));
+    for (std::string linea; std::getline(linee, linea);)
+        if (linea.starts_with(variabile + ":"))
+            return linea.substr(linea.find('=') + 1);
     return "";
 }
 // A static program (the armhf preset's) links the C and C++ libraries into
@@ -99,9 +99,9 @@ fs::path crea_pacchetto(const fs::path& dove, esito_del_comando& r, const std::s
     r = comando("cd " + tra_apici(cartella) + " && " + prima + " " + tra_apici(NOMINATIVI_CPACK) + " -G DEB -B "
                 + tra_apici(dove / "pacchetto"));
     if (r.stato == 0 && fs::is_directory(dove / "pacchetto"))
-        for (const auto& voce : fs::directory_iterator(dove / "pacchetto"))
-            if (voce.path().extension() == ".deb")
-                return voce.path();
+        for (const auto& elemento : fs::directory_iterator(dove / "pacchetto"))
+            if (elemento.path().extension() == ".deb")
+                return elemento.path();
     return {};
 }
 
@@ -182,11 +182,12 @@ TEST_P(installed, gives_the_program_its_page_licence_and_changelog_and_nothing_e
 {
     const auto& c = GetParam();
     auto attesi = c.solo_qui;
-    for (const auto& file : {programma_installato, manuale_installato, copyright_installato, changelog_installato})
-        attesi.insert(c.prefisso + file);
+    for (const auto& sotto_il_prefisso :
+         {programma_installato, manuale_installato, copyright_installato, changelog_installato})
+        attesi.insert(c.prefisso + sotto_il_prefisso);
     if (statico)
         attesi.insert(c.prefisso + override_installato);
-    EXPECT_EQ(file_sotto(radice()), attesi);
+    EXPECT_EQ(percorsi_sotto(radice()), attesi);
 
     // The page as configured for this release, compressed.
     const auto pagina = comando("gzip -dc " + tra_apici(installato(manuale_installato)));
@@ -209,21 +210,21 @@ std::vector<std::map<std::string, std::string>> paragrafi(const std::string& tes
 {
     std::vector<std::map<std::string, std::string>> trovati(1);
     std::string campo;
-    std::istringstream righe(testo);
-    for (std::string riga; std::getline(righe, riga);) {
-        if (riga.empty()) {
+    std::istringstream linee(testo);
+    for (std::string linea; std::getline(linee, linea);) {
+        if (linea.empty()) {
             if (!trovati.back().empty())
                 trovati.emplace_back();
             campo.clear();
-        } else if (riga.front() == ' ' && !campo.empty()) {
-            trovati.back()[campo] += "\n" + (riga == " ." ? std::string() : riga.substr(1));
-        } else if (const auto due_punti = riga.find(':');
-                   due_punti != std::string::npos && riga.front() != ' '
-                   && (due_punti + 1 == riga.size() || riga[due_punti + 1] == ' ')) {
-            campo = riga.substr(0, due_punti);
-            trovati.back()[campo] = riga.substr(std::min(riga.size(), due_punti + 2)); // "Comment:" starts empty
+        } else if (linea.front() == ' ' && !campo.empty()) {
+            trovati.back()[campo] += "\n" + (linea == " ." ? std::string() : linea.substr(1));
+        } else if (const auto due_punti = linea.find(':');
+                   due_punti != std::string::npos && linea.front() != ' '
+                   && (due_punti + 1 == linea.size() || linea[due_punti + 1] == ' ')) {
+            campo = linea.substr(0, due_punti);
+            trovati.back()[campo] = linea.substr(std::min(linea.size(), due_punti + 2)); // "Comment:" starts empty
         } else {
-            trovati.back()["?"] += riga;
+            trovati.back()["?"] += linea;
         }
     }
     if (trovati.back().empty())
@@ -239,23 +240,23 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     EXPECT_EQ(parti[0], (std::map<std::string, std::string>{
                             {"Format", "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"},
                             {"Upstream-Name", "nominativi"}}));
-    const auto& file = parti[1];
+    const auto& per_ogni_file = parti[1];
     std::set<std::string> campi;
-    for (const auto& [nome, valore] : file)
+    for (const auto& [nome, valore] : per_ogni_file)
         campi.insert(nome);
     ASSERT_EQ(campi, (std::set<std::string>{"Copyright", "Files", "License"}));
-    EXPECT_EQ(file.at("Files"), "*");
-    EXPECT_TRUE(file.at("Copyright").ends_with(" " + titolare)) << file.at("Copyright");
+    EXPECT_EQ(per_ogni_file.at("Files"), "*");
+    EXPECT_TRUE(per_ogni_file.at("Copyright").ends_with(" " + titolare)) << per_ogni_file.at("Copyright");
 
     // The holder and the whole text as LICENSE has them, under Debian's name for it.
     const auto licenza = contenuto(sorgenti / "LICENSE");
-    const auto dopo_il_titolare = "\nCopyright (c) " + file.at("Copyright") + "\n\n";
+    const auto dopo_il_titolare = "\nCopyright (c) " + per_ogni_file.at("Copyright") + "\n\n";
     const auto inizio = licenza.find(dopo_il_titolare);
     ASSERT_EQ(licenza.rfind("MIT License\n", 0), 0u) << licenza;
     ASSERT_NE(inizio, std::string::npos) << licenza;
     auto condizioni = licenza.substr(inizio + dopo_il_titolare.size());
     condizioni.erase(condizioni.find_last_not_of('\n') + 1);
-    EXPECT_EQ(file.at("License"), "Expat\n" + condizioni);
+    EXPECT_EQ(per_ogni_file.at("License"), "Expat\n" + condizioni);
 
     // The tables made from Unicode's data: what LICENSE.Unicode says of
     // them, and Unicode's licence with its holder, both as it has them.
@@ -276,8 +277,8 @@ TEST_P(installed, carries_the_licence_in_debians_machine_readable_format)
     // Debian's licence checker recognises both texts on its own.
     const auto riconosciuta =
         comando("licensecheck --shortname-scheme=debian --copyright --machine " + tra_apici(copyright));
-    EXPECT_EQ(
-        riconosciuta.testo, copyright.string() + "\tExpat and/or Unicode-DFS-2016\t" + file.at("Copyright") + "\n");
+    EXPECT_EQ(riconosciuta.testo,
+              copyright.string() + "\tExpat and/or Unicode-DFS-2016\t" + per_ogni_file.at("Copyright") + "\n");
     const auto solo_unicode =
         comando("licensecheck --shortname-scheme=debian --machine " + tra_apici(sorgenti / "LICENSE.Unicode"));
     EXPECT_EQ(solo_unicode.testo, (sorgenti / "LICENSE.Unicode").string() + "\tUnicode-DFS-2016\n");
@@ -297,16 +298,16 @@ TEST_P(installed, carries_a_debian_changelog_of_every_release_down_from_this_one
 
     // Every entry of CHANGELOG.md, in its order.
     std::string versioni_del_changelog;
-    std::istringstream righe(contenuto(sorgenti / "CHANGELOG.md"));
-    for (std::string riga; std::getline(righe, riga);)
-        if (riga.rfind("## ", 0) == 0)
-            versioni_del_changelog += riga.substr(3, riga.find(' ', 3) - 3) + "\n";
+    std::istringstream linee(contenuto(sorgenti / "CHANGELOG.md"));
+    for (std::string linea; std::getline(linee, linea);)
+        if (linea.rfind("## ", 0) == 0)
+            versioni_del_changelog += linea.substr(3, linea.find(' ', 3) - 3) + "\n";
     // One stanza per entry (--all alone would merge them under the newest version).
     std::string versioni_del_pacchetto;
-    std::istringstream voci(campo("--format rfc822 --all -S Version"));
-    for (std::string riga; std::getline(voci, riga);)
-        if (!riga.empty())
-            versioni_del_pacchetto += riga + "\n";
+    std::istringstream stanze(campo("--format rfc822 --all -S Version"));
+    for (std::string linea; std::getline(stanze, linea);)
+        if (!linea.empty())
+            versioni_del_pacchetto += linea + "\n";
     EXPECT_EQ(versioni_del_pacchetto, versioni_del_changelog);
     EXPECT_EQ(versioni_del_changelog.rfind(versione + "\n", 0), 0u) << "the newest entry is this release's";
 
@@ -338,8 +339,8 @@ std::set<std::string> nomi_dei_pacchetti(const std::string& dipendenze)
 {
     std::set<std::string> nomi;
     std::istringstream elenco(dipendenze);
-    for (std::string voce; std::getline(elenco, voce, ',');) {
-        std::istringstream parole(voce);
+    for (std::string dipendenza; std::getline(elenco, dipendenza, ',');) {
+        std::istringstream parole(dipendenza);
         std::string nome;
         if (parole >> nome)
             nomi.insert(nome);
@@ -379,8 +380,8 @@ TEST_F(debian_package, depends_on_the_c_and_cxx_runtime_it_links_only_and_ships_
     // Static, the program asks for no loader and no library at all.
     const auto dinamica = comando("readelf -l -d -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(dinamica.stato, 0) << dinamica.testo;
-    for (const auto* voce : {"INTERP", "(NEEDED)"})
-        EXPECT_EQ(dinamica.testo.find(voce) == std::string::npos, statico) << voce << "\n" << dinamica.testo;
+    for (const auto* cercato : {"INTERP", "(NEEDED)"})
+        EXPECT_EQ(dinamica.testo.find(cercato) == std::string::npos, statico) << cercato << "\n" << dinamica.testo;
     const auto sezioni = comando("readelf -S -W " + tra_apici(dove() / "radice/usr/bin/nominativi"));
     ASSERT_EQ(sezioni.stato, 0) << sezioni.testo;
     EXPECT_NE(sezioni.testo.find(".text"), std::string::npos);
@@ -402,13 +403,13 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
     // Info tags shown too: lintian's hardening tags are info tags.
     const auto lintian = comando("lintian --pedantic --display-info " + tra_apici(pacchetto()));
     EXPECT_EQ(lintian.stato, 0) << lintian.testo;
-    std::istringstream righe(lintian.testo);
-    for (std::string riga; std::getline(righe, riga);) {
-        EXPECT_NE(riga.rfind("E: ", 0), 0u) << riga;
-        EXPECT_NE(riga.rfind("W: ", 0), 0u) << riga;
-        EXPECT_EQ(riga.find("hardening"), std::string::npos) << riga;
+    std::istringstream linee(lintian.testo);
+    for (std::string linea; std::getline(linee, linea);) {
+        EXPECT_NE(linea.rfind("E: ", 0), 0u) << linea;
+        EXPECT_NE(linea.rfind("W: ", 0), 0u) << linea;
+        EXPECT_EQ(linea.find("hardening"), std::string::npos) << linea;
         // An override must match what it excuses.
-        EXPECT_EQ(riga.find("-override"), std::string::npos) << riga;
+        EXPECT_EQ(linea.find("-override"), std::string::npos) << linea;
     }
 
     // What the package has lintian excuse: nothing, or the static program
@@ -416,9 +417,9 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
     ASSERT_EQ(estrai(pacchetto(), dove() / "radice").stato, 0);
     std::set<std::string> scusati;
     std::ifstream overrides(dove() / "radice/usr" / override_installato);
-    for (std::string riga; std::getline(overrides, riga);)
-        if (!riga.empty() && riga.front() != '#')
-            scusati.insert(riga);
+    for (std::string linea; std::getline(overrides, linea);)
+        if (!linea.empty() && linea.front() != '#')
+            scusati.insert(linea);
     const std::set<std::string> statico_di_proposito{"statically-linked-binary [usr/bin/nominativi]"};
     EXPECT_EQ(scusati, statico ? statico_di_proposito : std::set<std::string>{});
 }
@@ -427,9 +428,9 @@ TEST_F(debian_package, lintian_pedantic_finds_no_error_warning_or_hardening_tag)
 // (static-pie): only where the C library has the start file for it.
 bool static_pie_possibile()
 {
-    auto file = comando(tra_apici(nella_cache("CMAKE_CXX_COMPILER")) + " -print-file-name=rcrt1.o").testo;
-    file.erase(file.find_last_not_of('\n') + 1);
-    return fs::path(file).is_absolute() && fs::exists(file);
+    auto percorso = comando(tra_apici(nella_cache("CMAKE_CXX_COMPILER")) + " -print-file-name=rcrt1.o").testo;
+    percorso.erase(percorso.find_last_not_of('\n') + 1);
+    return fs::path(percorso).is_absolute() && fs::exists(percorso);
 }
 
 TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_full_relro_as_far_as_the_link_allows)
@@ -446,9 +447,9 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_ful
         return r.testo.find("\n " + inizio) != std::string::npos;
     };
     if (!statico) {
-        for (const auto* riga : {"Position Independent Executable: yes", "Stack protected: yes",
-                                 "Read-only relocations: yes", "Immediate binding: yes"})
-            EXPECT_TRUE(dice(controllo, riga)) << riga << "\nnot in:\n" << controllo.testo;
+        for (const auto* linea : {"Position Independent Executable: yes", "Stack protected: yes",
+                                  "Read-only relocations: yes", "Immediate binding: yes"})
+            EXPECT_TRUE(dice(controllo, linea)) << linea << "\nnot in:\n" << controllo.testo;
 #ifndef NOMINATIVI_SANITIZZATO
         // Only optimised code is fortified; the presets' builds are optimised.
         if (NOMINATIVI_OTTIMIZZATO || architettura_incrociata) {
@@ -474,9 +475,9 @@ TEST_F(debian_package, hardening_check_finds_pie_stack_protector_fortify_and_ful
     // protector and the checked functions are found in the program's own
     // code, the libraries of its layers as the build made them.
     std::vector<fs::path> librerie;
-    for (const auto& voce : fs::recursive_directory_iterator(fs::path(cartella_di_build) / "src"))
-        if (voce.path().extension() == ".a")
-            librerie.push_back(voce.path());
+    for (const auto& elemento : fs::recursive_directory_iterator(fs::path(cartella_di_build) / "src"))
+        if (elemento.path().extension() == ".a")
+            librerie.push_back(elemento.path());
     ASSERT_FALSE(librerie.empty());
     int fortificate = 0;
     for (const auto& libreria : librerie) {
@@ -543,11 +544,11 @@ TEST_P(package_dates, are_the_same_for_every_file)
         const auto elenco =
             comando("dpkg-deb " + std::string(parte) + " " + tra_apici(pacchetto()) + " | tar -tv --full-time --utc");
         ASSERT_EQ(elenco.stato, 0) << elenco.testo;
-        std::istringstream righe(elenco.testo);
-        int file = 0;
-        for (std::string riga; std::getline(righe, riga); ++file)
-            EXPECT_NE(riga.find(data_e_ora.str()), std::string::npos) << parte << ": " << riga;
-        EXPECT_GT(file, 1) << parte;
+        std::istringstream linee(elenco.testo);
+        int elencati = 0;
+        for (std::string linea; std::getline(linee, linea); ++elencati)
+            EXPECT_NE(linea.find(data_e_ora.str()), std::string::npos) << parte << ": " << linea;
+        EXPECT_GT(elencati, 1) << parte;
     }
 }
 
@@ -624,14 +625,14 @@ INSTANTIATE_TEST_SUITE_P(cases, changelog,
 
 // Each renderer must have nothing to say about the page.
 struct lettore : tabella::voce {
-    std::string riga; // whatever it prints is a warning
+    std::string da_eseguire; // whatever it prints is a warning
 };
 
 class manual_page : public testing::TestWithParam<lettore> {};
 
 TEST_P(manual_page, renders_without_warnings)
 {
-    const auto r = comando(GetParam().riga);
+    const auto r = comando(GetParam().da_eseguire);
     EXPECT_EQ(r.stato, 0);
     EXPECT_EQ(r.testo, "");
 }

@@ -104,10 +104,10 @@ inline const std::vector<interruzione> interruzioni = {
 // after the text on the row so far (a prompt of the dialogue, whose texts
 // are ASCII): the line drawn again from the column after that text, the
 // rest of the row erased, then the line break.
-inline std::string riga_battuta(std::string_view riga_fin_qui, std::string_view testo)
+inline std::string riga_battuta(std::string_view fila_fin_qui, std::string_view testo)
 {
     std::size_t colonna = 0;
-    for (const char c : riga_fin_qui.substr(riga_fin_qui.rfind('\n') + 1))
+    for (const char c : fila_fin_qui.substr(fila_fin_qui.rfind('\n') + 1))
         colonna = c == '\t' ? dopo_una_tabulazione(colonna) : colonna + 1;
     std::string disegno = "\r";
     if (colonna > 0)

@@ -107,11 +107,11 @@ TEST_P(words_with_bytes_from_0x80, are_stored_and_listed_as_the_locale_has_them)
     std::vector<std::string> locale = caso.locale;
     locale.push_back("LOCPATH=" + locali_di_prova().string());
     const std::string risposte = "2\n" + caso.battuto + " Rossi idraulico\nAnna Bianchi sarta\n";
-    const std::string file = testing::TempDir() + "risposte-nel-locale-" + std::to_string(::getpid());
-    std::ofstream(file, std::ios::binary) << risposte;
+    const std::string da_leggere = testing::TempDir() + "risposte-nel-locale-" + std::to_string(::getpid());
+    std::ofstream(da_leggere, std::ios::binary) << risposte;
     std::optional<in_terminale> t;
     if (caso.da_un_file) {
-        t.emplace(nel_terminale{.ingresso_da = file, .locale = locale});
+        t.emplace(nel_terminale{.ingresso_da = da_leggere, .locale = locale});
     } else {
         t.emplace(nel_terminale{.locale = locale});
         t->leggi_finche_mostra(testi::domanda);
@@ -125,7 +125,7 @@ TEST_P(words_with_bytes_from_0x80, are_stored_and_listed_as_the_locale_has_them)
                       {{caso.elencato, "Rossi", "idraulico"}, {"Anna", "Bianchi", "sarta"}}, segni_del_terminale)
                   + "\n")))
         << t->mostrato();
-    std::remove(file.c_str());
+    std::remove(da_leggere.c_str());
 }
 
 const std::vector<std::string> latino = {"LANG=it_IT.ISO-8859-1"};

@@ -263,19 +263,20 @@ class closing_the_terminal : public testing::TestWithParam<chiusura> {};
 TEST_P(closing_the_terminal, ends_the_program_by_hang_up_every_time)
 {
     const auto& caso = GetParam();
-    const std::string file = testing::TempDir() + "chiusura-" + std::to_string(::getpid());
+    const std::string da_leggere = testing::TempDir() + "chiusura-" + std::to_string(::getpid());
     std::string risposte = std::to_string(caso.persone) + "\n";
     for (int i = 0; i < caso.persone; ++i)
         risposte += "Nome Cognome Mestiere\n";
-    std::ofstream(file) << risposte;
+    std::ofstream(da_leggere) << risposte;
     for (int volta = 1; volta <= 10; ++volta) {
         SCOPED_TRACE("run " + std::to_string(volta));
-        in_terminale t({.ingresso_da = caso.persone > 0 ? std::optional(file) : std::nullopt, .sotto_una_shell = true});
+        in_terminale t(
+            {.ingresso_da = caso.persone > 0 ? std::optional(da_leggere) : std::nullopt, .sotto_una_shell = true});
         caso.fino_a(t);
         t.riattacca();
         EXPECT_EQ(t.fine(), 128 + SIGHUP);
     }
-    std::remove(file.c_str());
+    std::remove(da_leggere.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(hang_up, closing_the_terminal,

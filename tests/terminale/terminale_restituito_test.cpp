@@ -154,12 +154,12 @@ TEST_P(stopped_under_a_launcher_on_a_busy_machine, gives_the_terminal_back_befor
     t.leggi_finche_mostra("Stopped");
     t.leggi_fino_a("$ ");
     const std::string fermato = t.mostrato().substr(prima_di_ctrl_z);
-    const auto riga_della_shell = fermato.find("Stopped");
-    EXPECT_NE(fermato.rfind(caso.ridato, riga_della_shell), std::string::npos)
+    const auto linea_della_shell = fermato.find("Stopped");
+    EXPECT_NE(fermato.rfind(caso.ridato, linea_della_shell), std::string::npos)
         << "not given back before the shell wrote: " << testing::PrintToString(fermato);
     t.premi("fg" + invio);
     t.leggi_fino_a(caso.di_nuovo);
-    EXPECT_EQ(t.mostrato().find(caso.ridato, prima_di_ctrl_z + riga_della_shell), std::string::npos)
+    EXPECT_EQ(t.mostrato().find(caso.ridato, prima_di_ctrl_z + linea_della_shell), std::string::npos)
         << "given back after the shell wrote: " << testing::PrintToString(t.mostrato().substr(prima_di_ctrl_z));
     premi_dopo(t, caso.poi);
     EXPECT_EQ(fino_alla_fine(t), 1);

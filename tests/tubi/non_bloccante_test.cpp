@@ -64,15 +64,15 @@ TEST_F(not_waiting, input_from_a_writer_that_pauses_in_the_middle_of_a_word)
 TEST_F(not_waiting, input_from_a_writer_of_many_persons_a_line_at_a_time)
 {
     const auto persone = testi::numerate(20'000);
-    const std::string tubo = testing::TempDir() + "righe-" + std::to_string(::getpid());
+    const std::string tubo = testing::TempDir() + "linee-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
     processo p({.ingresso_da = tubo, .ingresso_non_bloccante = true});
     std::thread scrittore([&] {
         const int fd = ::open(tubo.c_str(), O_WRONLY);
-        std::istringstream righe(risposte(persone));
-        for (std::string riga; std::getline(righe, riga);) {
-            riga += '\n';
-            for (std::string_view resto = riga; !resto.empty();) {
+        std::istringstream linee(risposte(persone));
+        for (std::string linea; std::getline(linee, linea);) {
+            linea += '\n';
+            for (std::string_view resto = linea; !resto.empty();) {
                 const auto scritti = ::write(fd, resto.data(), resto.size());
                 if (scritti <= 0)
                     break;
@@ -95,12 +95,12 @@ TEST_F(not_waiting, input_from_a_writer_of_many_persons_a_line_at_a_time)
 TEST_F(not_waiting, output_to_a_slow_reader)
 {
     const auto persone = testi::numerate(2'000);
-    const std::string file = testing::TempDir() + "lente-" + std::to_string(::getpid());
-    std::ofstream(file) << risposte(persone);
-    processo p({.ingresso_da = file, .uscita_non_bloccante = true});
+    const std::string da_leggere = testing::TempDir() + "lente-" + std::to_string(::getpid());
+    std::ofstream(da_leggere) << risposte(persone);
+    processo p({.ingresso_da = da_leggere, .uscita_non_bloccante = true});
     p.attendi_che_aspetti();
     const auto risultato = p.fine();
-    std::remove(file.c_str());
+    std::remove(da_leggere.c_str());
     EXPECT_TRUE(stesso_testo(risultato.uscita, testi::trascrizione(0, persone)));
     EXPECT_EQ(risultato.errore, "");
     EXPECT_EQ(risultato.stato, 1);

@@ -115,11 +115,11 @@ TEST(pipes, ctrl_z_ends_the_input_of_a_windows_program_only)
     const persone altrove = {{"Ada", "Lovelace", "matematica" + ctrl_z + "Alan"}, {"Turing", "logico", ""}};
     const std::string atteso = testi::trascrizione(0, programma_windows() ? su_windows : altrove);
 
-    const std::string file = testing::TempDir() + "ctrl-z-" + std::to_string(::getpid());
-    std::ofstream(file, std::ios::binary) << ingresso;
+    const std::string da_leggere = testing::TempDir() + "ctrl-z-" + std::to_string(::getpid());
+    std::ofstream(da_leggere, std::ios::binary) << ingresso;
     const auto da_un_tubo = esegui(ingresso);
-    const auto da_un_file = esegui("", {.ingresso_da = file});
-    std::remove(file.c_str());
+    const auto da_un_file = esegui("", {.ingresso_da = da_leggere});
+    std::remove(da_leggere.c_str());
     EXPECT_EQ(da_un_tubo.uscita, atteso);
     EXPECT_EQ(da_un_file.uscita, atteso);
     EXPECT_EQ(da_un_tubo.stato, 1);

@@ -111,7 +111,7 @@ void con_estrazione(std::istream& in, std::string& parola)
 // One read: the word, the stream's state, and the next byte left unread.
 struct letta {
     std::string parola;
-    std::ios::iostate stato;
+    std::ios::iostate condizione;
     std::streambuf::int_type prossimo;
 
     bool operator==(const letta&) const = default;
@@ -119,7 +119,7 @@ struct letta {
 
 void PrintTo(const letta& l, std::ostream* os)
 {
-    *os << '"' << l.parola.substr(0, 40) << "\" state " << l.stato << " next " << l.prossimo;
+    *os << '"' << l.parola.substr(0, 40) << "\" state " << l.condizione << " next " << l.prossimo;
 }
 
 // Reads word after word until the stream fails, and once more after that.
@@ -197,14 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
 // exception reached the caller, and the stream's state.
 struct esito_eccezione {
     bool passata;
-    std::ios::iostate stato;
+    std::ios::iostate condizione;
 
     bool operator==(const esito_eccezione&) const = default;
 };
 
 void PrintTo(const esito_eccezione& e, std::ostream* os)
 {
-    *os << (e.passata ? "thrown" : "not thrown") << ", state " << e.stato;
+    *os << (e.passata ? "thrown" : "not thrown") << ", state " << e.condizione;
 }
 
 template <typename eccezione>
@@ -248,7 +248,7 @@ TEST(same_as_extraction, memory_running_out_for_the_word)
         const auto visto = dopo_un_eccezione<std::bad_alloc>(nostro, eccezioni, con_il_nostro);
         const auto atteso = dopo_un_eccezione<std::bad_alloc>(loro, eccezioni, con_il_loro);
         EXPECT_EQ(visto.passata, atteso.passata);
-        EXPECT_EQ(visto.stato & std::ios::badbit, atteso.stato & std::ios::badbit);
+        EXPECT_EQ(visto.condizione & std::ios::badbit, atteso.condizione & std::ios::badbit);
         // The program asks for exceptions on badbit, so that a word too
         // large to hold stops the run rather than come back cut short.
         EXPECT_EQ(visto.passata, eccezioni == std::ios::badbit);
@@ -272,7 +272,7 @@ TEST(same_as_extraction, the_stream_buffer_throwing)
                           std::string parola;
                           in >> parola;
                       }));
-            EXPECT_NE(visto.stato & std::ios::badbit, 0);
+            EXPECT_NE(visto.condizione & std::ios::badbit, 0);
         }
     }
 }

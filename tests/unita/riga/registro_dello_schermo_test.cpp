@@ -36,7 +36,7 @@ passo pulisci_lo_schermo()
 struct schermo_registrato : tabella::voce {
     std::vector<passo> passi;
     tabella::da_fare<std::string> richiesta;
-    tabella::da_fare<std::string> righe;              // every row kept
+    tabella::da_fare<std::string> file;               // every row kept
     tabella::da_fare<std::string> sopra_la_richiesta; // those above the prompt
 };
 
@@ -53,7 +53,7 @@ TEST_P(screen_record, keeps_the_rows_the_terminal_shows_and_the_prompt_on_the_cu
             registro.scritto(p.testo(), p.altezza);
     }
     EXPECT_EQ(registro.richiesta(), caso.richiesta());
-    EXPECT_EQ(registro.ridisegno(true), pulisci + caso.righe());
+    EXPECT_EQ(registro.ridisegno(true), pulisci + caso.file());
     EXPECT_EQ(registro.ridisegno(false), pulisci + caso.sopra_la_richiesta());
 }
 

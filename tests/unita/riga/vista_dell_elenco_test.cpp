@@ -15,10 +15,10 @@ const std::string in_alto = "\x1b[H\x1b[2J";
 const std::string negativo = "\x1b[7m", normale = "\x1b[m";
 
 struct elenco_disegnato : tabella::voce {
-    std::vector<std::string> righe;
+    std::vector<std::string> voci;
     std::size_t scelta;
     int colonne;
-    int righe_dello_schermo;
+    int altezza;
     std::string atteso;
 };
 
@@ -27,7 +27,7 @@ class list_screen : public testing::TestWithParam<elenco_disegnato> {};
 TEST_P(list_screen, shows_the_chosen_line_among_those_that_fit)
 {
     const auto& caso = GetParam();
-    EXPECT_EQ(disegna_l_elenco(caso.righe, caso.scelta, caso.colonne, caso.righe_dello_schermo), caso.atteso);
+    EXPECT_EQ(disegna_l_elenco(caso.voci, caso.scelta, caso.colonne, caso.altezza), caso.atteso);
 }
 
 INSTANTIATE_TEST_SUITE_P(

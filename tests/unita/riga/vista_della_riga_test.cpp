@@ -177,7 +177,7 @@ struct ridimensionamento : tabella::voce {
     int colonne;
     std::optional<int> risposta;              // to ESC [6n, the column, from 0
     std::string su;                           // to where the prompt now starts
-    std::optional<int> riga = {};             // the answer's row of the screen, from 0, where it is given
+    std::optional<int> fila = {};             // the answer's row of the screen, from 0, where it is given
     std::optional<int> larghezza_minima = {}; // the narrowest width dragged through on the way, where narrower
 };
 
@@ -192,7 +192,7 @@ TEST_P(after_a_resize, the_prompt_is_drawn_again_from_where_it_now_starts)
     vista.aggiorna(riga);
     ASSERT_EQ(vista.colonna(), 25);
     const std::string disegno = vista.dopo_un_ridimensionamento(
-        riga, GetParam().colonne, GetParam().risposta, GetParam().riga, GetParam().larghezza_minima);
+        riga, GetParam().colonne, GetParam().risposta, GetParam().fila, GetParam().larghezza_minima);
     EXPECT_TRUE(disegno.starts_with(GetParam().su + "\x1b[999M\tnome : ")) << testing::PrintToString(disegno);
 }
 
