@@ -70,6 +70,40 @@ INSTANTIATE_TEST_SUITE_P(
         modifica{{"escape_sequences_never_reach_the_line"}, "x\x1b]2;titolo\x07", "x", 1}),
     testing::PrintToStringParamName());
 
+// Pressed as a character, whoever presses it, only one printable
+// character of the encoding gets into the line: nothing empty, no control
+// (C1's too), no bytes that are no character, never two at once.
+struct carattere_premuto : tabella::voce {
+    codifica caratteri;
+    std::string testo;
+    bool battuto;
+};
+
+class a_character_pressed : public testing::TestWithParam<carattere_premuto> {};
+
+TEST_P(a_character_pressed, gets_into_the_line_only_when_printable_and_one)
+{
+    const auto& caso = GetParam();
+    storia_delle_righe storia;
+    riga_in_modifica riga(storia, caso.caratteri);
+    riga.premi({comando::carattere, caso.testo});
+    EXPECT_EQ(riga.testo(), caso.battuto ? caso.testo : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(encodings, a_character_pressed,
+                         testing::Values(carattere_premuto{{"utf8_letter"}, codifica::utf8, "\xc3\xa8", true},
+                                         carattere_premuto{{"utf8_nothing"}, codifica::utf8, "", false},
+                                         carattere_premuto{{"utf8_c0_control"}, codifica::utf8, "\x07", false},
+                                         carattere_premuto{{"utf8_c1_control"}, codifica::utf8, "\xc2\x85", false},
+                                         carattere_premuto{{"utf8_no_character"}, codifica::utf8, "\xff", false},
+                                         carattere_premuto{{"utf8_two_characters"}, codifica::utf8, "ab", false},
+                                         carattere_premuto{{"one_byte_letter"}, codifica::un_byte, "\xe8", true},
+                                         carattere_premuto{{"one_byte_nothing"}, codifica::un_byte, "", false},
+                                         carattere_premuto{{"one_byte_c1_control"}, codifica::un_byte, "\x85", false},
+                                         carattere_premuto{
+                                             {"one_byte_two_characters"}, codifica::un_byte, "ab", false}),
+                         testing::PrintToStringParamName());
+
 TEST(ending_a_line, enter_and_ctrl_d_on_an_empty_line)
 {
     storia_delle_righe storia;
