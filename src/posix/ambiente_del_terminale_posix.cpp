@@ -59,10 +59,13 @@ bool senza_sequenze(const char* term)
 
 bool simile_a_xterm(const char* term)
 {
-    constexpr std::array<std::string_view, 10> famiglia{
-        "xterm", "tmux", "rxvt", "vte", "gnome", "konsole", "alacritty", "kitty", "foot", "wezterm"};
+    constexpr std::array<std::string_view, 11> famiglia{
+        "xterm", "tmux", "rxvt", "vte", "gnome", "konsole", "alacritty", "kitty", "foot", "wezterm", "mlterm"};
     const std::string_view nome = vuota(term) ? "" : term;
-    return std::ranges::any_of(famiglia, [&](std::string_view inizio) { return nome.starts_with(inizio); });
+    // st's names are "st" and "st-256color" and the like; a bare prefix
+    // would take in others ("stterm" is not st's).
+    return nome == "st" || nome.starts_with("st-")
+           || std::ranges::any_of(famiglia, [&](std::string_view inizio) { return nome.starts_with(inizio); });
 }
 
 bool un_byte_per_carattere(std::string_view insieme)

@@ -32,6 +32,36 @@ INSTANTIATE_TEST_SUITE_P(
                     caso_term{{"case_matters"}, "DUMB", false}),
     testing::PrintToStringParamName());
 
+// The terminals like xterm, by TERM's name: their alternate screen for
+// F7's list, the cursor's shape, and rows cut, not rewrapped, when the
+// window is narrowed.
+struct caso_simile : tabella::voce {
+    const char* term; // null: not set
+    bool simile_a_xterm;
+};
+
+class like_xterm : public testing::TestWithParam<caso_simile> {};
+
+TEST_P(like_xterm, by_the_name_in_term)
+{
+    EXPECT_EQ(simile_a_xterm(GetParam().term), GetParam().simile_a_xterm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    values, like_xterm,
+    testing::Values(caso_simile{{"unset"}, nullptr, false}, caso_simile{{"empty"}, "", false},
+                    caso_simile{{"xterm_256color"}, "xterm-256color", true},
+                    caso_simile{{"tmux"}, "tmux-256color", true}, caso_simile{{"vte"}, "vte-256color", true},
+                    caso_simile{{"kitty"}, "xterm-kitty", true}, caso_simile{{"alacritty"}, "alacritty", true},
+                    caso_simile{{"urxvt"}, "rxvt-unicode-256color", true},
+                    caso_simile{{"konsole"}, "konsole-256color", true}, caso_simile{{"st"}, "st", true},
+                    caso_simile{{"st_256color"}, "st-256color", true}, caso_simile{{"mlterm"}, "mlterm", true},
+                    caso_simile{{"a_name_that_only_starts_like_st"}, "stterm", false},
+                    caso_simile{{"gnu_screen"}, "screen-256color", false},
+                    caso_simile{{"tmux_as_screen"}, "screen", false}, caso_simile{{"linux_console"}, "linux", false},
+                    caso_simile{{"dumb"}, "dumb", false}),
+    testing::PrintToStringParamName());
+
 // The names carry their character set, so that each row gives the same
 // answer whether the system has that locale or not.
 struct caso_locale : tabella::voce {
