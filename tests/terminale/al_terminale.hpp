@@ -163,5 +163,13 @@ protected:
         t.attendi_la_richiesta_di_un_tasto(); // the editor, too, takes keys one at a time
     }
 
+    // Two persons asked for, and the first name's prompt reading keys.
+    void fino_al_primo_nome()
+    {
+        attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
+        t.premi("2" + byte_dei_tasti::invio);
+        attendi_i_tasti_dopo(richiesta_del_nome(1));
+    }
+
     in_terminale t;
 };

@@ -29,9 +29,7 @@ using namespace byte_dei_tasti;
 // are written without waiting, and the persons not typed are listed empty.
 TEST_F(by_hand, ctrl_d_on_an_empty_line_ends_the_input_for_good)
 {
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("Mario Rossi idraulico" + invio);
     attendi_i_tasti_dopo(richiesta_del_nome(2));
     t.premi("Anna" + ctrl_u + ctrl_d);
@@ -64,9 +62,7 @@ TEST_F(by_hand, ctrl_d_at_the_count_ends_the_run_with_status_2_even_after_a_refu
 // line as it was. The pause is the input's shape, not a wait on the program.
 TEST_F(by_hand, an_alt_chord_written_in_two_pieces_is_still_the_chord)
 {
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("alfa beta");
     t.leggi_finche_mostra("alfa beta");
     t.premi(esc);
@@ -183,9 +179,7 @@ INSTANTIATE_TEST_SUITE_P(signals, changed_while_typing,
 // the terminal said the user had (a steady bar, by the test's terminal).
 TEST_F(by_hand, insert_overwrites_whole_characters_with_a_block_cursor_until_enter)
 {
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("Mario Rossi idraulicé日" + sinistra + sinistra + ins + "o");
     t.leggi_finche_mostra("\x1b[2 q");
     t.premi(ins + "x");
@@ -247,9 +241,7 @@ class draws_an_emoji : public by_hand, public testing::WithParamInterface<termin
 TEST_P(draws_an_emoji, and_the_cursor_is_placed_as_it_drew_it)
 {
     const auto& caso = GetParam();
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("a👍🏽");
     t.leggi_fino_a("\r\x1b[15C\x1b[Ka👍🏽\r\x1b[20C\r\x1b[15Ca👍🏽\x1b[6n");
     t.premi(caso.risposta);
@@ -295,9 +287,7 @@ TEST_P(resized_while_typing, draws_the_prompt_and_line_again_and_loses_nothing)
 {
     const auto& caso = GetParam();
     t.ridimensiona(24, 80);
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("Mario Rossi idrau");
     t.leggi_fino_a("idrau\r\x1b[32C");
     // Narrower: the prompt leaves too little room, so the line gets a row of

@@ -261,9 +261,7 @@ TEST(the_cursors_shape, is_left_as_it_is_where_the_terminal_does_not_say_it)
 // prompt and the line; nothing of the other program's stays.
 TEST_F(by_hand, ctrl_l_clears_what_another_program_wrote_and_draws_the_screen_again)
 {
-    attendi_i_tasti_dopo(con_cr_lf(testi::domanda));
-    t.premi("2" + invio);
-    attendi_i_tasti_dopo(richiesta_del_nome(1));
+    fino_al_primo_nome();
     t.premi("Mario");
     t.leggi_finche_mostra("Mario");
     const std::string messaggio = "Messaggio da root: il server si ferma alle 18";
