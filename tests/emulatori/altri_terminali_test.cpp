@@ -208,4 +208,69 @@ TEST_P(in_another_terminal, stops_at_ctrl_z_and_comes_back_with_fg)
 INSTANTIATE_TEST_SUITE_P(as_they_ship, in_another_terminal, testing::ValuesIn(terminali),
                          testing::PrintToStringParamName());
 
+// The terminals that say what they show, each with the columns it draws
+// 👍🏽 in: kitty one emoji, two columns, VTE its two parts, four.
+struct terminale_che_si_legge : tabella::voce {
+    terminale_x quale;
+    int colonne_dell_emoji;
+};
+
+const std::vector<terminale_che_si_legge> terminali_che_si_leggono = {
+    {{"vte"}, terminale_x::vte, 4},
+    {{"kitty"}, terminale_x::kitty, 2},
+};
+
+class emoji_with_a_skin_tone : public testing::TestWithParam<terminale_che_si_legge> {};
+
+// The cursor where the terminal stands after the line: the prompt's
+// columns (the tab's eight, "nome : "), then the text's.
+constexpr int dopo_il_nome = 15;
+
+// 👍🏽 typed, then a letter: the terminal's cursor stands right after the
+// letter, however many columns the terminal gave the emoji, and a
+// character typed after Left lands between the emoji and the letter.
+TEST_P(emoji_with_a_skin_tone, leaves_the_terminals_cursor_after_what_was_typed)
+{
+    if (!in_un_terminale_x::installato(GetParam().quale))
+        GTEST_SKIP() << GetParam().nome << ", Xvfb, xdotool or strace is not installed (scripts/test installs them)";
+    if (programma_windows() || !lanciatore().empty())
+        GTEST_SKIP() << "strace watches the native program alone";
+    const in_un_terminale_x t(GetParam().quale);
+    const int emoji = GetParam().colonne_dell_emoji;
+    t.attendi_lo_scritto(testi::domanda.substr(1));
+    t.batti("2");
+    t.premi("Return");
+    t.attendi_lo_scritto(testi::richiesta_nome);
+    t.batti("a👍🏽");
+    t.attendi_di_aver_letto("a👍🏽");
+    t.batti("b");
+    t.attendi_di_aver_letto("b");
+    // What the terminal shows once the program has drawn the letter and
+    // put the cursor where the line's text before it ends (both terminals
+    // give a tab back as it was written).
+    const auto mostrata = [&](const std::string& riga, int colonna) {
+        std::pair<int, int> cursore;
+        const auto schermo = t.attendi_che(
+            [&](const auto& righe) {
+                cursore = *t.cursore();
+                return std::count(righe.begin(), righe.end(), riga) == 1 && cursore.second == colonna;
+            },
+            riga + " with the cursor at column " + std::to_string(colonna) + " (it is at "
+                + std::to_string(cursore.second) + ")");
+        return std::pair{schermo, cursore};
+    };
+    const std::string prima = std::string(testi::richiesta_nome) + "a👍🏽b";
+    const auto [schermo_prima, cursore_prima] = mostrata(prima, dopo_il_nome + 1 + emoji + 1);
+    EXPECT_EQ(schermo_prima.at(cursore_prima.first), prima);
+    t.premi("Left");
+    t.batti("X");
+    t.attendi_di_aver_letto("X");
+    const std::string dopo = std::string(testi::richiesta_nome) + "a👍🏽Xb";
+    const auto [schermo_dopo, cursore_dopo] = mostrata(dopo, dopo_il_nome + 1 + emoji + 1);
+    EXPECT_EQ(schermo_dopo.at(cursore_dopo.first), dopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(read_back, emoji_with_a_skin_tone, testing::ValuesIn(terminali_che_si_leggono),
+                         testing::PrintToStringParamName());
+
 } // namespace

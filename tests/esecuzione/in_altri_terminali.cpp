@@ -103,6 +103,9 @@ come_si_avvia avvio_di(terminale_x quale, const std::string& cartella)
                 "LIBGL_ALWAYS_SOFTWARE=1 KITTY_CACHE_DIRECTORY=" + tra_apici(cartella)
                     + " KITTY_CONFIG_DIRECTORY=" + tra_apici(cartella)};
     case terminale_x::st: return {"st -g 80x30 -e", ""};
+    case terminale_x::vte:
+        // The Debian python with its GObject bindings, not another found first.
+        return {"/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " " + tra_apici(cartella) + " 80 30", ""};
     }
     throw std::logic_error("no such terminal");
 }
@@ -113,14 +116,55 @@ const char* programma_del(terminale_x quale)
     case terminale_x::lxterminal: return "lxterminal";
     case terminale_x::kitty: return "kitty";
     case terminale_x::st: return "st";
+    case terminale_x::vte: return "vte";
     }
     return "";
+}
+
+// The lines of a text, each without the blanks that end it.
+std::vector<std::string> file_del_testo(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::istringstream letto(testo);
+    for (std::string riga; std::getline(letto, riga);) {
+        riga.erase(riga.find_last_not_of(' ') + 1);
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+// What the tests' own VTE last wrote it shows (see vte_di_prova.py).
+struct mostrato_da_vte {
+    std::size_t storia = 0; // the scrollback's rows, before the screen's
+    std::pair<int, int> cursore;
+    std::vector<std::string> file;
+};
+
+mostrato_da_vte mostrato_da(const std::string& cartella)
+{
+    mostrato_da_vte mostrato;
+    std::istringstream letto(contenuto(cartella + "/schermo"));
+    int colonne = 0;
+    int righe = 0;
+    letto >> mostrato.storia >> mostrato.cursore.first >> mostrato.cursore.second >> colonne >> righe;
+    letto.ignore(1);
+    for (std::string riga; std::getline(letto, riga);)
+        mostrato.file.push_back(riga);
+    if (!letto.eof() || mostrato.file.size() != mostrato.storia + righe)
+        throw std::runtime_error("the test's VTE wrote a screen that does not read");
+    return mostrato;
 }
 
 } // namespace
 
 bool in_un_terminale_x::installato(terminale_x quale)
 {
+    if (quale == terminale_x::vte)
+        return comando(
+                   "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && /usr/bin/python3"
+                   " -c 'import gi; gi.require_version(\"Gtk\", \"3.0\"); gi.require_version(\"Vte\", \"2.91\")'")
+                   .stato
+               == 0;
     return comando(std::string(
                        "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && command -v ")
                    + programma_del(quale))
@@ -172,6 +216,8 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
         [] { return "no window of the terminal's came"; }, {}, std::chrono::milliseconds(50));
     attendi_finche([&] { return richieste_di_bash() > 0; }, [] { return "bash showed no prompt"; }, {},
                    std::chrono::milliseconds(20));
+    if (quale == terminale_x::vte)
+        attendi_il_file(cartella_ + "/schermo", "screen from the test's VTE");
     batti("esegui");
     premi("Return");
 }
@@ -272,16 +318,95 @@ std::string in_un_terminale_x::impostazioni_dopo() const
     return contenuto(cartella_ + "/dopo");
 }
 
+std::string in_un_terminale_x::a_kitty() const
+{
+    return "kitty @ --to " + tra_apici("unix:" + cartella_ + "/kitty") + " ";
+}
+
 std::optional<std::vector<std::string>> in_un_terminale_x::schermo() const
 {
+    if (quale_ == terminale_x::kitty)
+        return file_del_testo(esegui_o_fallisci(a_kitty() + "get-text"));
+    if (quale_ == terminale_x::vte) {
+        auto mostrato = mostrato_da(cartella_);
+        mostrato.file.erase(
+            mostrato.file.begin(), mostrato.file.begin() + static_cast<std::ptrdiff_t>(mostrato.storia));
+        return mostrato.file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> in_un_terminale_x::storia_e_schermo() const
+{
+    if (quale_ == terminale_x::kitty)
+        return file_del_testo(esegui_o_fallisci(a_kitty() + "get-text --extent all"));
+    if (quale_ == terminale_x::vte)
+        return mostrato_da(cartella_).file;
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> in_un_terminale_x::cursore() const
+{
+    if (quale_ == terminale_x::vte)
+        return mostrato_da(cartella_).cursore;
     if (quale_ != terminale_x::kitty)
         return std::nullopt;
-    std::vector<std::string> righe;
-    std::istringstream testo(
-        esegui_o_fallisci("kitty @ --to " + tra_apici("unix:" + cartella_ + "/kitty") + " get-text"));
-    for (std::string riga; std::getline(testo, riga);) {
-        riga.erase(riga.find_last_not_of(' ') + 1);
-        righe.push_back(riga);
+    // kitty ends the screen's text with the sequence that puts the cursor
+    // back where it is (CSI row ; column H, from 1).
+    const std::string testo = esegui_o_fallisci(a_kitty() + "get-text --add-cursor");
+    for (auto dove = testo.rfind("\x1b["); dove != std::string::npos; dove = testo.rfind("\x1b[", dove - 1)) {
+        std::istringstream sequenza(testo.substr(dove + 2));
+        int riga = 0;
+        int colonna = 0;
+        char punto_e_virgola = 0;
+        char fine = 0;
+        if (sequenza >> riga >> punto_e_virgola >> colonna >> fine && punto_e_virgola == ';' && fine == 'H')
+            return std::pair{riga - 1, colonna - 1};
+        if (dove == 0)
+            break;
     }
-    return righe;
+    throw std::runtime_error("kitty said no cursor: " + visibile(testo));
+}
+
+std::vector<std::string> in_un_terminale_x::attendi_che(
+    const std::function<bool(const std::vector<std::string>&)>& va_bene, const std::string& cosa) const
+{
+    std::vector<std::string> mostrato;
+    attendi_finche(
+        [&] {
+            mostrato = schermo().value();
+            return va_bene(mostrato);
+        },
+        [&] {
+            std::string righe;
+            for (const auto& riga : mostrato)
+                righe.append(riga).append("\n");
+            return std::string(programma_del(quale_)) + " never showed " + cosa + "; it showed:\n" + righe;
+        },
+        {}, std::chrono::milliseconds(50));
+    return mostrato;
+}
+
+void in_un_terminale_x::ridimensiona(const std::vector<int>& larghezze) const
+{
+    if (quale_ == terminale_x::vte) {
+        // One write, so that the terminal takes every size before it reads
+        // from the program again.
+        std::string dimensioni;
+        for (const int colonne : larghezze)
+            dimensioni.append(std::to_string(colonne)).append(" ").append(std::to_string(righe)).append("\n");
+        std::ofstream(cartella_ + "/dimensioni") << dimensioni << std::flush;
+        return;
+    }
+    if (quale_ != terminale_x::kitty)
+        throw std::logic_error("only kitty and VTE are resized to a number of cells");
+    std::string comandi;
+    for (const int colonne : larghezze)
+        comandi.append(comandi.empty() ? "" : " && ")
+            .append(a_kitty())
+            .append("resize-os-window --unit cells --width ")
+            .append(std::to_string(colonne))
+            .append(" --height ")
+            .append(std::to_string(righe));
+    esegui_o_fallisci(comandi);
 }
