@@ -43,7 +43,8 @@ GLib.log_set_handler("VTE", GLib.LogLevelFlags.LEVEL_WARNING, lambda *_: None)
 
 
 def fila(numero, larghezza):
-    testo = terminale.get_text_range(numero, 0, numero, larghezza - 1, None, None)[0] or ""
+    # The end column is not included.
+    testo = terminale.get_text_range(numero, 0, numero, larghezza, None, None)[0] or ""
     return testo.rstrip("\n").rstrip(" ")
 
 
