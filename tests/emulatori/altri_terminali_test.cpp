@@ -255,8 +255,7 @@ TEST_P(emoji_with_a_skin_tone, leaves_the_terminals_cursor_after_what_was_typed)
                 cursore = *t.cursore();
                 return std::count(righe.begin(), righe.end(), riga) == 1 && cursore.second == colonna;
             },
-            riga + " with the cursor at column " + std::to_string(colonna) + " (it is at "
-                + std::to_string(cursore.second) + ")");
+            riga + " with the cursor at column " + std::to_string(colonna));
         return std::pair{schermo, cursore};
     };
     const std::string prima = std::string(testi::richiesta_nome) + "a👍🏽b";

@@ -381,7 +381,9 @@ std::vector<std::string> in_un_terminale_x::attendi_che(
             std::string righe;
             for (const auto& riga : mostrato)
                 righe.append(riga).append("\n");
-            return std::string(programma_del(quale_)) + " never showed " + cosa + "; it showed:\n" + righe;
+            const auto cursore = this->cursore();
+            return std::string(programma_del(quale_)) + " never showed " + cosa + "; it showed, the cursor at row "
+                   + std::to_string(cursore->first) + ", column " + std::to_string(cursore->second) + ":\n" + righe;
         },
         {}, std::chrono::milliseconds(50));
     return mostrato;
