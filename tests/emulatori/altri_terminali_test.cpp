@@ -241,10 +241,17 @@ TEST_P(emoji_with_a_skin_tone, leaves_the_terminals_cursor_after_what_was_typed)
     t.batti("2");
     t.premi("Return");
     t.attendi_lo_scritto(testi::richiesta_nome);
-    t.batti("a👍🏽");
-    t.attendi_di_aver_letto("a👍🏽");
+    // A code point at a time, each shown before the next: xdotool maps a
+    // spare key to each in turn, and kitty may miss the second of two so
+    // typed at once. The terminal's answer about the emoji may come after
+    // any of them, so the reads are not waited on.
+    std::string battuto(testi::richiesta_nome);
+    for (const std::string parte : {"a👍", "🏽"}) {
+        t.batti(parte);
+        battuto += parte;
+        t.attendi_che([&](const auto& righe) { return std::count(righe.begin(), righe.end(), battuto) == 1; }, battuto);
+    }
     t.batti("b");
-    t.attendi_di_aver_letto("b");
     // What the terminal shows once the program has drawn the letter and
     // put the cursor where the line's text before it ends (both terminals
     // give a tab back as it was written).
@@ -263,7 +270,6 @@ TEST_P(emoji_with_a_skin_tone, leaves_the_terminals_cursor_after_what_was_typed)
     EXPECT_EQ(schermo_prima.at(cursore_prima.first), prima);
     t.premi("Left");
     t.batti("X");
-    t.attendi_di_aver_letto("X");
     const std::string dopo = std::string(testi::richiesta_nome) + "a👍🏽Xb";
     const auto [schermo_dopo, cursore_dopo] = mostrata(dopo, dopo_il_nome + 1 + emoji + 1);
     EXPECT_EQ(schermo_dopo.at(cursore_dopo.first), dopo);
