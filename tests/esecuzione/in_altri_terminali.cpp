@@ -231,6 +231,16 @@ in_un_terminale_x::~in_un_terminale_x()
 
 void in_un_terminale_x::batti(std::string_view testo) const
 {
+    // xdotool types a character the keyboard lacks by mapping it to a spare
+    // key for a moment; kitty reads the keyboard's map when it gets round to
+    // it, so on a busy machine it may take the key after the map is put back
+    // and drop it. kitty is given such text through its remote control, as
+    // if typed, instead.
+    if (quale_ == terminale_x::kitty
+        && std::any_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        esegui_o_fallisci(a_kitty() + "send-text -- " + tra_apici(std::string(testo)));
+        return;
+    }
     esegui_o_fallisci("DISPLAY=" + display_ + " xdotool windowfocus --sync " + finestra_ + " type -- "
                       + tra_apici(std::string(testo)) + " 2>/dev/null");
 }

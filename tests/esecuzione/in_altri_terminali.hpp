@@ -35,7 +35,8 @@ public:
     in_un_terminale_x(const in_un_terminale_x&) = delete;
     in_un_terminale_x& operator=(const in_un_terminale_x&) = delete;
 
-    // Typed as it is, one key per character.
+    // Typed as it is, one key per character (in kitty, text beyond ASCII
+    // through its remote control).
     void batti(std::string_view testo) const;
     // A key pressed, by its X name ("Home", "alt+b", "ctrl+z").
     void premi(std::string_view tasto) const;
