@@ -67,6 +67,14 @@ protected:
         t->attendi_lo_scritto(testi::richiesta_nome);
     }
 
+    // The second person typed at the prompt shown, then the end.
+    void anna_e_la_fine()
+    {
+        t->batti("Anna Bianchi sarta");
+        t->premi("Return");
+        fino_alla_fine();
+    }
+
     // The two key waits after the entry, then the end.
     void fino_alla_fine()
     {
@@ -124,9 +132,7 @@ TEST_P(in_another_terminal, runs_whole_with_delete_and_insert_and_gives_the_term
     const auto prima_di_invio = t->scritto().size();
     t->premi("Return");
     t->attendi_lo_scritto(testi::richiesta_nome, prima_di_invio);
-    t->batti("Anna Bianchi sarta");
-    t->premi("Return");
-    fino_alla_fine();
+    anna_e_la_fine();
     EXPECT_EQ(t->fine(), 1);
     EXPECT_NE(scritto_senza_cr().find(elenco(persone_di_esempio)), std::string::npos) << scritto_senza_cr();
     EXPECT_EQ(t->impostazioni_dopo(), t->impostazioni_prima());
@@ -197,15 +203,83 @@ TEST_P(in_another_terminal, stops_at_ctrl_z_and_comes_back_with_fg)
     t->batti("io Rossi idraulico");
     t->premi("Return");
     t->attendi_lo_scritto(std::string(testi::da_caricare) + "2");
-    t->batti("Anna Bianchi sarta");
-    t->premi("Return");
-    fino_alla_fine();
+    anna_e_la_fine();
     EXPECT_EQ(t->fine(), 1);
     EXPECT_NE(scritto_senza_cr().find(elenco(persone_di_esempio)), std::string::npos) << scritto_senza_cr();
     EXPECT_EQ(t->impostazioni_dopo(), t->impostazioni_prima());
 }
 
 INSTANTIATE_TEST_SUITE_P(as_they_ship, in_another_terminal, testing::ValuesIn(terminali),
+                         testing::PrintToStringParamName());
+
+// The terminals that say what they show, each with the columns it draws
+// 👍🏽 in: kitty one emoji, two columns, VTE its two parts, four.
+struct terminale_che_si_legge : tabella::voce {
+    terminale_x quale;
+    int colonne_dell_emoji;
+};
+
+const std::vector<terminale_che_si_legge> terminali_che_si_leggono = {
+    {{"vte"}, terminale_x::vte, 4},
+    {{"kitty"}, terminale_x::kitty, 2},
+};
+
+class emoji_with_a_skin_tone : public testing::TestWithParam<terminale_che_si_legge> {};
+
+// The cursor where the terminal stands after the line: the prompt's
+// columns (the tab's eight, "nome : "), then the text's.
+constexpr int dopo_il_nome = 15;
+
+// 👍🏽 typed, then a letter: the terminal's cursor stands right after the
+// letter, however many columns the terminal gave the emoji, and a
+// character typed after Left lands between the emoji and the letter.
+TEST_P(emoji_with_a_skin_tone, leaves_the_terminals_cursor_after_what_was_typed)
+{
+    if (!in_un_terminale_x::installato(GetParam().quale))
+        GTEST_SKIP() << GetParam().nome << ", Xvfb, xdotool or strace is not installed (scripts/test installs them)";
+    if (programma_windows() || !lanciatore().empty())
+        GTEST_SKIP() << "strace watches the native program alone";
+    const in_un_terminale_x t(GetParam().quale);
+    const int emoji = GetParam().colonne_dell_emoji;
+    t.attendi_lo_scritto(testi::domanda.substr(1));
+    t.batti("2");
+    t.premi("Return");
+    t.attendi_lo_scritto(testi::richiesta_nome);
+    // A code point at a time, each shown before the next: xdotool maps a
+    // spare key to each in turn, and kitty may miss the second of two so
+    // typed at once. The terminal's answer about the emoji may come after
+    // any of them, so the reads are not waited on.
+    std::string battuto(testi::richiesta_nome);
+    for (const std::string parte : {"a👍", "🏽"}) {
+        t.batti(parte);
+        battuto += parte;
+        t.attendi_che([&](const auto& file) { return std::count(file.begin(), file.end(), battuto) == 1; }, battuto);
+    }
+    t.batti("b");
+    // What the terminal shows once the program has drawn the letter and
+    // put the cursor where the line's text before it ends (both terminals
+    // give a tab back as it was written).
+    const auto mostrata = [&](const std::string& fila, int colonna) {
+        std::pair<int, int> cursore;
+        const auto schermo = t.attendi_che(
+            [&](const auto& file) {
+                cursore = *t.cursore();
+                return std::count(file.begin(), file.end(), fila) == 1 && cursore.second == colonna;
+            },
+            fila + " with the cursor at column " + std::to_string(colonna));
+        return std::pair{schermo, cursore};
+    };
+    const std::string prima = std::string(testi::richiesta_nome) + "a👍🏽b";
+    const auto [schermo_prima, cursore_prima] = mostrata(prima, dopo_il_nome + 1 + emoji + 1);
+    EXPECT_EQ(schermo_prima.at(cursore_prima.first), prima);
+    t.premi("Left");
+    t.batti("X");
+    const std::string dopo = std::string(testi::richiesta_nome) + "a👍🏽Xb";
+    const auto [schermo_dopo, cursore_dopo] = mostrata(dopo, dopo_il_nome + 1 + emoji + 1);
+    EXPECT_EQ(schermo_dopo.at(cursore_dopo.first), dopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(read_back, emoji_with_a_skin_tone, testing::ValuesIn(terminali_che_si_leggono),
                          testing::PrintToStringParamName());
 
 } // namespace

@@ -25,9 +25,12 @@
 
 #include "comandi.hpp"
 #include "emulatore.hpp"
+#include "in_altri_terminali.hpp"
 #include "in_xterm.hpp"
 #include "processo.hpp"
 #include "tabella.hpp"
+#include "tabulazione.hpp"
+#include "terminale.hpp"
 #include "testi.hpp"
 
 namespace {
@@ -237,7 +240,29 @@ struct ridimensionamenti : tabella::voce {
     // again there, so that the screen shows the keys were taken; End after
     // each resize.
     int a_sinistra = 0;
+    // Every width made back to back, before the program can answer, where
+    // the terminal can be told so (VTE, kitty).
+    bool di_seguito = false;
 };
+
+// How a case's answer is typed: the text, Left so many times, the
+// character left out typed there (none for the cursor at the end), and
+// what the window shows once it is all drawn.
+struct battitura_della_risposta {
+    std::string prima;
+    int a_sinistra;
+    std::string dopo;
+    std::string mostrata;
+};
+
+battitura_della_risposta come_si_batte(const ridimensionamenti& caso)
+{
+    if (caso.a_sinistra == 0)
+        return {caso.risposta, 0, "", file_del_nome(caso.risposta, 80).front()};
+    const std::size_t manca = caso.risposta.size() - caso.a_sinistra - 1;
+    return {caso.risposta.substr(0, manca) + caso.risposta.substr(manca + 1), caso.a_sinistra,
+            caso.risposta.substr(manca, 1), caso.risposta.substr(manca - 20)};
+}
 
 struct terminale_di_prova : tabella::voce {
     terminale dove;
@@ -260,17 +285,13 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
     finestra.batti("2");
     finestra.invio();
     finestra.attendi(in_una_fila(testi::richiesta_nome));
-    if (caso.a_sinistra == 0) {
-        finestra.batti(caso.risposta);
-        finestra.attendi(file_del_nome(caso.risposta, 80).front());
-    } else {
-        const std::size_t dove = caso.risposta.size() - caso.a_sinistra - 1;
-        finestra.batti(caso.risposta.substr(0, dove) + caso.risposta.substr(dove + 1));
-        for (int i = 0; i < caso.a_sinistra; ++i)
-            finestra.premi("Left");
-        finestra.batti(caso.risposta.substr(dove, 1));
-        finestra.attendi(caso.risposta.substr(dove - 20));
-    }
+    const auto battitura = come_si_batte(caso);
+    finestra.batti(battitura.prima);
+    for (int i = 0; i < battitura.a_sinistra; ++i)
+        finestra.premi("Left");
+    if (!battitura.dopo.empty())
+        finestra.batti(battitura.dopo);
+    finestra.attendi(battitura.mostrata);
     auto prima = finestra.storia_e_schermo();
 
     // Each step drawn before the next, as it is on a slow drag.
@@ -363,6 +384,142 @@ INSTANTIATE_TEST_SUITE_P(inside_the_line, resized_while_typing,
 
 INSTANTIATE_TEST_SUITE_P(terminals, resized_while_typing,
                          testing::Combine(testing::ValuesIn(terminali), testing::ValuesIn(casi)),
+                         tabella::nomi_della_coppia);
+
+// VTE (in the tests' own window, as LXTerminal and GNOME Terminal have it)
+// and kitty, which rewrap their rows each its own way and say what they
+// show. VTE, narrowed, pushes the rows above the prompt out of sight and
+// does not bring them back once wider; kitty answers where its cursor went
+// a column off. Whatever the steps, the heading stays on the screen, the
+// prompt and the line are whole, once in the scrollback and the screen,
+// and the answer is taken as typed.
+struct terminale_x_di_prova : tabella::voce {
+    terminale_x quale;
+};
+
+class resized_while_typing_in_vte_and_kitty
+    : public testing::TestWithParam<std::tuple<terminale_x_di_prova, ridimensionamenti>> {};
+
+// The rows with each tab taken to its stop, as tmux shows them; these rows
+// are ASCII, a column a byte.
+std::vector<std::string> con_le_tabulazioni_svolte(const std::vector<std::string>& file)
+{
+    std::vector<std::string> svolte;
+    for (const auto& fila : file) {
+        std::string svolta;
+        for (const char c : fila)
+            if (c == '\t')
+                svolta.resize(dopo_una_tabulazione(svolta.size()), ' ');
+            else
+                svolta.push_back(c);
+        svolte.push_back(svolta);
+    }
+    return svolte;
+}
+
+TEST_P(resized_while_typing_in_vte_and_kitty, keeps_the_heading_and_draws_the_prompt_and_line_once)
+{
+    const terminale_x dove = std::get<0>(GetParam()).quale;
+    const auto& caso = std::get<1>(GetParam());
+    if (!in_un_terminale_x::installato(dove))
+        GTEST_SKIP() << std::get<0>(GetParam()).nome
+                     << ", Xvfb, xdotool or strace is not installed (scripts/test installs them)";
+    if (programma_windows() || !lanciatore().empty())
+        GTEST_SKIP() << "strace watches the native program alone";
+    const in_un_terminale_x t(dove);
+    const auto attendi = [&](const std::function<bool(const std::vector<std::string>&)>& va_bene,
+                             const std::string& cosa) {
+        t.attendi_che([&](const auto& file) { return va_bene(con_le_tabulazioni_svolte(file)); }, cosa);
+    };
+    t.attendi_lo_scritto(testi::domanda.substr(1));
+    t.batti("2");
+    t.premi("Return");
+    t.attendi_lo_scritto(testi::richiesta_nome);
+    const auto battitura = come_si_batte(caso);
+    t.batti(battitura.prima);
+    for (int i = 0; i < battitura.a_sinistra; ++i)
+        t.premi("Left");
+    if (!battitura.dopo.empty())
+        t.batti(battitura.dopo);
+    attendi(
+        [&](const auto& file) {
+            return std::any_of(file.begin(), file.end(), [&](const std::string& fila) {
+                return fila.find(battitura.mostrata) != std::string::npos;
+            });
+        },
+        battitura.mostrata);
+
+    // Each step drawn before the next, as it is on a slow drag, or all at once.
+    const auto passi = caso.di_seguito ? std::vector<std::vector<int>>{caso.larghezze} : [&] {
+        std::vector<std::vector<int>> uno_a_uno;
+        for (const int colonne : caso.larghezze)
+            uno_a_uno.push_back({colonne});
+        return uno_a_uno;
+    }();
+    for (const auto& larghezze : passi) {
+        t.ridimensiona(larghezze);
+        if (caso.a_sinistra > 0)
+            t.premi("End");
+        const auto attese = file_del_nome(caso.risposta, larghezze.back());
+        attendi([&](const auto& schermo) { return dalla_richiesta(schermo) == attese; },
+                "the prompt and the line at " + std::to_string(larghezze.back()) + " columns:\n" + come_testo(attese));
+    }
+
+    const auto schermo = con_le_tabulazioni_svolte(t.schermo().value());
+    const auto dopo = con_le_tabulazioni_svolte(t.storia_e_schermo().value());
+    // The heading whole, on as many rows as the terminal wrapped it to: on
+    // the screen once the window is as wide as it was or wider; VTE,
+    // narrowed, may have pushed its first rows up into the scrollback.
+    const auto dove_l_intestazione = caso.larghezze.back() >= 80 ? schermo : dopo;
+    EXPECT_NE(sopra_la_richiesta(dove_l_intestazione).find(sopra_la_richiesta({in_una_fila(testi::intestazione)})),
+              std::string::npos)
+        << come_testo(dove_l_intestazione);
+    EXPECT_EQ(quante_con_la_richiesta(dopo), 1) << "no copy of the prompt left behind:\n" << come_testo(dopo);
+    EXPECT_EQ(dalla_richiesta(dopo), file_del_nome(caso.risposta, caso.larghezze.back())) << come_testo(dopo);
+
+    // Then the words the two persons still lack, on the next line.
+    std::vector<std::string> parole;
+    std::istringstream risposta(caso.risposta);
+    for (std::string parola; risposta >> parola;)
+        parole.push_back(parola);
+    const std::vector<std::string> dopo_la_risposta = {"Rossi", "idraulico", "Anna", "Bianchi", "sarta"};
+    std::string riga;
+    for (auto parola = dopo_la_risposta.end() - static_cast<std::ptrdiff_t>(6 - parole.size());
+         parola != dopo_la_risposta.end(); ++parola) {
+        riga += (riga.empty() ? "" : " ") + *parola;
+        parole.push_back(*parola);
+    }
+    t.premi("Return");
+    t.batti(riga);
+    t.premi("Return");
+    t.attendi_lo_scritto(testi::fine_caricamento);
+    t.premi("space");
+    t.attendi_lo_scritto(testi::fine_visualizzazione);
+    t.premi("space");
+    EXPECT_EQ(t.fine(), 1);
+    auto scritto = t.scritto();
+    std::erase(scritto, '\r');
+    const std::vector<testi::dati> persone = {{parole[0], parole[1], parole[2]}, {parole[3], parole[4], parole[5]}};
+    EXPECT_NE(scritto.find(testi::schermo_della_visualizzazione(persone, segni_del_terminale)), std::string::npos)
+        << scritto;
+}
+
+const std::vector<terminale_x_di_prova> terminali_x = {{{"vte"}, terminale_x::vte}, {{"kitty"}, terminale_x::kitty}};
+
+// The cases above where they fit, and 100 characters and more with the
+// cursor inside, the window narrowed to 28 columns and widened to 90,
+// slowly and faster than the program answers.
+std::vector<ridimensionamenti> casi_nei_terminali_x()
+{
+    std::vector<ridimensionamenti> tutti = casi;
+    tutti.insert(tutti.end(), casi_col_cursore_dentro.begin(), casi_col_cursore_dentro.end());
+    tutti.push_back({{"cursor_inside_the_line_narrowed_to_28_and_widened_to_90"}, lunghissima, {28, 90}, 5});
+    tutti.push_back({{"narrowed_and_widened_again_before_any_answer"}, lunghissima, {28, 90}, 5, true});
+    return tutti;
+}
+
+INSTANTIATE_TEST_SUITE_P(read_back, resized_while_typing_in_vte_and_kitty,
+                         testing::Combine(testing::ValuesIn(terminali_x), testing::ValuesIn(casi_nei_terminali_x())),
                          tabella::nomi_della_coppia);
 
 } // namespace

@@ -16,19 +16,6 @@ namespace {
 
 std::atomic<int> aperti{0};
 
-// The first line of a file, once it has one.
-std::string attendi_il_file(const std::string& file, std::string_view cosa)
-{
-    std::string linea;
-    attendi_finche(
-        [&] {
-            std::ifstream letto(file);
-            return std::getline(letto, linea) && !linea.empty();
-        },
-        [&] { return "no " + std::string(cosa) + " came"; }, {}, std::chrono::milliseconds(50));
-    return linea;
-}
-
 // A string as strace -xx shows it, every byte as \xNN, back to its bytes.
 std::string in_byte(std::string_view mostrato)
 {
@@ -103,6 +90,9 @@ come_si_avvia avvio_di(terminale_x quale, const std::string& cartella)
                 "LIBGL_ALWAYS_SOFTWARE=1 KITTY_CACHE_DIRECTORY=" + tra_apici(cartella)
                     + " KITTY_CONFIG_DIRECTORY=" + tra_apici(cartella)};
     case terminale_x::st: return {"st -g 80x30 -e", ""};
+    case terminale_x::vte:
+        // The Debian python with its GObject bindings, not another found first.
+        return {"/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " " + tra_apici(cartella) + " 80 30", ""};
     }
     throw std::logic_error("no such terminal");
 }
@@ -113,14 +103,55 @@ const char* programma_del(terminale_x quale)
     case terminale_x::lxterminal: return "lxterminal";
     case terminale_x::kitty: return "kitty";
     case terminale_x::st: return "st";
+    case terminale_x::vte: return "vte";
     }
     return "";
+}
+
+// The rows of a screen's text, each without the blanks that end it.
+std::vector<std::string> file_del_testo(const std::string& testo)
+{
+    std::vector<std::string> file;
+    std::istringstream letto(testo);
+    for (std::string fila; std::getline(letto, fila);) {
+        fila.erase(fila.find_last_not_of(' ') + 1);
+        file.push_back(fila);
+    }
+    return file;
+}
+
+// What the tests' own VTE last wrote it shows (see vte_di_prova.py).
+struct mostrato_da_vte {
+    std::size_t storia = 0; // the scrollback's rows, before the screen's
+    std::pair<int, int> cursore;
+    std::vector<std::string> file;
+};
+
+mostrato_da_vte mostrato_da(const std::string& cartella)
+{
+    mostrato_da_vte mostrato;
+    std::istringstream letto(contenuto(cartella + "/schermo"));
+    int colonne = 0;
+    int altezza = 0;
+    letto >> mostrato.storia >> mostrato.cursore.first >> mostrato.cursore.second >> colonne >> altezza;
+    letto.ignore(1);
+    for (std::string fila; std::getline(letto, fila);)
+        mostrato.file.push_back(fila);
+    if (!letto.eof() || mostrato.file.size() != mostrato.storia + altezza)
+        throw std::runtime_error("the test's VTE wrote a screen that does not read");
+    return mostrato;
 }
 
 } // namespace
 
 bool in_un_terminale_x::installato(terminale_x quale)
 {
+    if (quale == terminale_x::vte)
+        return comando(
+                   "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && /usr/bin/python3"
+                   " -c 'import gi; gi.require_version(\"Gtk\", \"3.0\"); gi.require_version(\"Vte\", \"2.91\")'")
+                   .stato
+               == 0;
     return comando(std::string(
                        "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && command -v ")
                    + programma_del(quale))
@@ -172,6 +203,8 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
         [] { return "no window of the terminal's came"; }, {}, std::chrono::milliseconds(50));
     attendi_finche([&] { return richieste_di_bash() > 0; }, [] { return "bash showed no prompt"; }, {},
                    std::chrono::milliseconds(20));
+    if (quale == terminale_x::vte)
+        attendi_il_file(cartella_ + "/schermo", "screen from the test's VTE");
     batti("esegui");
     premi("Return");
 }
@@ -185,6 +218,16 @@ in_un_terminale_x::~in_un_terminale_x()
 
 void in_un_terminale_x::batti(std::string_view testo) const
 {
+    // xdotool types a character the keyboard lacks by mapping it to a spare
+    // key for a moment; kitty reads the keyboard's map when it gets round to
+    // it, so on a busy machine it may take the key after the map is put back
+    // and drop it. kitty is given such text through its remote control, as
+    // if typed, instead.
+    if (quale_ == terminale_x::kitty
+        && std::any_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        esegui_o_fallisci(a_kitty() + "send-text -- " + tra_apici(std::string(testo)));
+        return;
+    }
     esegui_o_fallisci("DISPLAY=" + display_ + " xdotool windowfocus --sync " + finestra_ + " type -- "
                       + tra_apici(std::string(testo)) + " 2>/dev/null");
 }
@@ -272,16 +315,97 @@ std::string in_un_terminale_x::impostazioni_dopo() const
     return contenuto(cartella_ + "/dopo");
 }
 
+std::string in_un_terminale_x::a_kitty() const
+{
+    return "kitty @ --to " + tra_apici("unix:" + cartella_ + "/kitty") + " ";
+}
+
 std::optional<std::vector<std::string>> in_un_terminale_x::schermo() const
 {
+    if (quale_ == terminale_x::kitty)
+        return file_del_testo(esegui_o_fallisci(a_kitty() + "get-text"));
+    if (quale_ == terminale_x::vte) {
+        auto mostrato = mostrato_da(cartella_);
+        mostrato.file.erase(
+            mostrato.file.begin(), mostrato.file.begin() + static_cast<std::ptrdiff_t>(mostrato.storia));
+        return mostrato.file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> in_un_terminale_x::storia_e_schermo() const
+{
+    if (quale_ == terminale_x::kitty)
+        return file_del_testo(esegui_o_fallisci(a_kitty() + "get-text --extent all"));
+    if (quale_ == terminale_x::vte)
+        return mostrato_da(cartella_).file;
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> in_un_terminale_x::cursore() const
+{
+    if (quale_ == terminale_x::vte)
+        return mostrato_da(cartella_).cursore;
     if (quale_ != terminale_x::kitty)
         return std::nullopt;
-    std::vector<std::string> file;
-    std::istringstream testo(
-        esegui_o_fallisci("kitty @ --to " + tra_apici("unix:" + cartella_ + "/kitty") + " get-text"));
-    for (std::string fila; std::getline(testo, fila);) {
-        fila.erase(fila.find_last_not_of(' ') + 1);
-        file.push_back(fila);
+    // kitty ends the screen's text with the sequence that puts the cursor
+    // back where it is (CSI row ; column H, from 1).
+    const std::string testo = esegui_o_fallisci(a_kitty() + "get-text --add-cursor");
+    for (auto dove = testo.rfind("\x1b["); dove != std::string::npos; dove = testo.rfind("\x1b[", dove - 1)) {
+        std::istringstream sequenza(testo.substr(dove + 2));
+        int fila = 0;
+        int colonna = 0;
+        char punto_e_virgola = 0;
+        char fine = 0;
+        if (sequenza >> fila >> punto_e_virgola >> colonna >> fine && punto_e_virgola == ';' && fine == 'H')
+            return std::pair{fila - 1, colonna - 1};
+        if (dove == 0)
+            break;
     }
-    return file;
+    throw std::runtime_error("kitty said no cursor: " + visibile(testo));
+}
+
+std::vector<std::string> in_un_terminale_x::attendi_che(
+    const std::function<bool(const std::vector<std::string>&)>& va_bene, const std::string& cosa) const
+{
+    std::vector<std::string> mostrato;
+    attendi_finche(
+        [&] {
+            mostrato = schermo().value();
+            return va_bene(mostrato);
+        },
+        [&] {
+            std::string testo;
+            for (const auto& fila : mostrato)
+                testo.append(fila).append("\n");
+            const auto cursore = this->cursore();
+            return std::string(programma_del(quale_)) + " never showed " + cosa + "; it showed, the cursor at row "
+                   + std::to_string(cursore->first) + ", column " + std::to_string(cursore->second) + ":\n" + testo;
+        },
+        {}, std::chrono::milliseconds(50));
+    return mostrato;
+}
+
+void in_un_terminale_x::ridimensiona(const std::vector<int>& larghezze) const
+{
+    if (quale_ == terminale_x::vte) {
+        // One write, so that the terminal takes every size before it reads
+        // from the program again.
+        std::string dimensioni;
+        for (const int colonne : larghezze)
+            dimensioni.append(std::to_string(colonne)).append(" ").append(std::to_string(altezza)).append("\n");
+        std::ofstream(cartella_ + "/dimensioni") << dimensioni << std::flush;
+        return;
+    }
+    if (quale_ != terminale_x::kitty)
+        throw std::logic_error("only kitty and VTE are resized to a number of cells");
+    std::string comandi;
+    for (const int colonne : larghezze)
+        comandi.append(comandi.empty() ? "" : " && ")
+            .append(a_kitty())
+            .append("resize-os-window --unit cells --width ")
+            .append(std::to_string(colonne))
+            .append(" --height ")
+            .append(std::to_string(altezza));
+    esegui_o_fallisci(comandi);
 }

@@ -25,19 +25,6 @@ while [ $i -le 40 ]; do echo "linea della shell $i"; i=$((i + 1)); done
 "$@"
 exec sleep 3600)";
 
-// The first line of a file, once it has one.
-std::string attendi_il_file(const std::string& file, std::string_view cosa)
-{
-    std::string linea;
-    attendi_finche(
-        [&] {
-            std::ifstream letto(file);
-            return std::getline(letto, linea) && !linea.empty();
-        },
-        [&] { return "no " + std::string(cosa) + " came"; }, {}, std::chrono::milliseconds(50));
-    return linea;
-}
-
 } // namespace
 
 bool in_xterm::installato()

@@ -93,6 +93,18 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
     }
 }
 
+std::string attendi_il_file(const std::string& percorso, std::string_view cosa)
+{
+    std::string linea;
+    attendi_finche(
+        [&] {
+            std::ifstream letto(percorso);
+            return std::getline(letto, linea) && !linea.empty();
+        },
+        [&] { return "no " + std::string(cosa) + " came"; }, {}, std::chrono::milliseconds(50));
+    return linea;
+}
+
 char condizione_del_processo(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

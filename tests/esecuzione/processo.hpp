@@ -131,6 +131,10 @@ void attendi_finche(const std::function<bool()>& fatto, const std::function<std:
                     std::span<pollfd> da_guardare = {},
                     std::chrono::milliseconds pausa = std::chrono::milliseconds(10));
 
+// The first line of a file, once it has one (a process started in the
+// background writes it); fails after a while, saying that no `cosa` came.
+std::string attendi_il_file(const std::string& percorso, std::string_view cosa);
+
 // Returns once the transcript the program writes to the file ends with the
 // text; fails after a while rather than hang.
 void attendi_la_trascrizione(const std::string& percorso, std::string_view fine);
