@@ -1,5 +1,6 @@
 // The program in the terminals people open besides xterm: LXTerminal
-// (VTE's, as GNOME Terminal), kitty and st, each as it ships, on a virtual
+// (VTE's, as GNOME Terminal), kitty, st, Konsole, Alacritty, urxvt and
+// mlterm, each as it ships, on a virtual
 // display, typed into as a user types: X key events that the terminal turns
 // into what it sends. What the program read and drew is seen through strace
 // around it (see in_altri_terminali.hpp); kitty's own screen too.
@@ -26,9 +27,9 @@ struct terminale_da_provare : tabella::voce {
 };
 
 const std::vector<terminale_da_provare> terminali = {
-    {{"lxterminal"}, terminale_x::lxterminal},
-    {{"kitty"}, terminale_x::kitty},
-    {{"st"}, terminale_x::st},
+    {{"lxterminal"}, terminale_x::lxterminal}, {{"kitty"}, terminale_x::kitty},         {{"st"}, terminale_x::st},
+    {{"konsole"}, terminale_x::konsole},       {{"alacritty"}, terminale_x::alacritty}, {{"urxvt"}, terminale_x::urxvt},
+    {{"mlterm"}, terminale_x::mlterm},
 };
 
 class in_another_terminal : public testing::TestWithParam<terminale_da_provare> {

@@ -64,48 +64,106 @@ std::string visibile(std::string_view byte)
     return testo;
 }
 
-struct come_si_avvia {
-    std::string comando; // before bash's words
-    std::string ambiente;
+// How a terminal is started, as it ships apart from what a test needs.
+// In the environment and the command, {cartella} stands for the test's
+// folder, quoted for sh.
+struct avvio_del_terminale {
+    terminale_x quale;
+    std::string nome;                  // its program's, in the folder's name and in messages
+    std::string prova_d_installazione; // a shell command that succeeds where it is installed
+    std::string ambiente;              // set for it alone
+    std::string comando;               // before bash's words
+    std::string configurazione = {};   // a file under the folder, when it needs one
+    std::string testo_della_configurazione = {};
 };
 
-come_si_avvia avvio_di(terminale_x quale, const std::string& cartella)
+const std::vector<avvio_del_terminale>& avvii()
 {
-    switch (quale) {
-    case terminale_x::lxterminal:
+    static const std::vector<avvio_del_terminale> tutti = {
         // Its menus take Alt-F, Alt-E, Alt-T and Alt-H unless "Disable using
         // Alt-n for tabs and menu" is chosen: the user's choice, made here
         // in a configuration of the test's own.
-        std::filesystem::create_directories(cartella + "/config/lxterminal");
-        std::ofstream(cartella + "/config/lxterminal/lxterminal.conf") << "[general]\ndisablealt=true\n";
-        return {"lxterminal --no-remote --geometry=80x30 -e", "XDG_CONFIG_HOME=" + tra_apici(cartella + "/config")};
-    case terminale_x::kitty:
+        {terminale_x::lxterminal, "lxterminal", "command -v lxterminal", "XDG_CONFIG_HOME={cartella}/config",
+         "lxterminal --no-remote --geometry=80x30 -e", "config/lxterminal/lxterminal.conf",
+         "[general]\ndisablealt=true\n"},
         // Drawn by Mesa's software renderer: the virtual display has no GPU.
         // Its own folders, so that no size remembered from another run
         // is taken.
-        return {"kitty --config NONE -o remember_window_size=no -o initial_window_width=80c"
-                " -o initial_window_height=30c"
-                " -o allow_remote_control=yes -o shell_integration=disabled --listen-on "
-                    + tra_apici("unix:" + cartella + "/kitty"),
-                "LIBGL_ALWAYS_SOFTWARE=1 KITTY_CACHE_DIRECTORY=" + tra_apici(cartella)
-                    + " KITTY_CONFIG_DIRECTORY=" + tra_apici(cartella)};
-    case terminale_x::st: return {"st -g 80x30 -e", ""};
-    case terminale_x::vte:
+        {terminale_x::kitty, "kitty", "command -v kitty",
+         "LIBGL_ALWAYS_SOFTWARE=1 KITTY_CACHE_DIRECTORY={cartella} KITTY_CONFIG_DIRECTORY={cartella}",
+         "kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=30c"
+         " -o allow_remote_control=yes -o shell_integration=disabled --listen-on unix:{cartella}/kitty"},
+        {terminale_x::st, "st", "command -v st", "", "st -g 80x30 -e"},
+        // X's window whatever desktop the tests run from, its settings in
+        // folders of its own, and a session bus of its own, so that it
+        // reaches no Konsole or service of the user's desktop.
+        {terminale_x::konsole, "konsole", "command -v konsole && command -v dbus-run-session",
+         "QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME={cartella}/config XDG_DATA_HOME={cartella}/data",
+         "dbus-run-session -- konsole --nofork --hide-menubar --hide-tabbar -p TerminalColumns=80"
+         " -p TerminalRows=30 -e"},
+        // Drawn by Mesa's software renderer, as kitty; no configuration of
+        // the user's read.
+        {terminale_x::alacritty, "alacritty", "command -v alacritty", "LIBGL_ALWAYS_SOFTWARE=1",
+         "alacritty --config-file /dev/null -o window.dimensions.columns=80 -o window.dimensions.lines=30 -e"},
+        // Its Alt sends ESC before the key as it ships.
+        {terminale_x::urxvt, "urxvt", "command -v urxvt", "", "urxvt -geometry 80x30 -e"},
+        // Its Alt, unless set otherwise (mod_meta_mode), types the key's
+        // character with the eighth bit set: Alt-B types â. Which of the two
+        // it sends is the user's setting; ESC before the key, which the
+        // program's Alt keys need, is chosen here.
+        {terminale_x::mlterm, "mlterm", "command -v mlterm", "", "mlterm -k esc -g 80x30 -e"},
         // The Debian python with its GObject bindings, not another found first.
-        return {"/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " " + tra_apici(cartella) + " 80 30", ""};
-    }
-    throw std::logic_error("no such terminal");
+        {terminale_x::vte, "vte",
+         "/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\"); gi.require_version(\"Vte\", \"2.91\")'",
+         "", "/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " {cartella} 80 30"},
+    };
+    return tutti;
 }
 
-const char* programma_del(terminale_x quale)
+const avvio_del_terminale& avvio_di(terminale_x quale)
 {
-    switch (quale) {
-    case terminale_x::lxterminal: return "lxterminal";
-    case terminale_x::kitty: return "kitty";
-    case terminale_x::st: return "st";
-    case terminale_x::vte: return "vte";
+    const auto& tutti = avvii();
+    const auto trovato = std::find_if(
+        tutti.begin(), tutti.end(), [&](const avvio_del_terminale& avvio) { return avvio.quale == quale; });
+    if (trovato == tutti.end())
+        throw std::logic_error("no such terminal");
+    return *trovato;
+}
+
+// The text with {cartella} made the folder, quoted.
+std::string nella_cartella(std::string testo, const std::string& cartella)
+{
+    constexpr std::string_view segnaposto = "{cartella}";
+    const std::string quotata = tra_apici(cartella);
+    for (auto dove = testo.find(segnaposto); dove != std::string::npos;
+         dove = testo.find(segnaposto, dove + quotata.size()))
+        testo.replace(dove, segnaposto.size(), quotata);
+    return testo;
+}
+
+// The ids of the processes in the group, as /proc lists them.
+std::vector<std::string> processi_del_gruppo(const std::string& gruppo)
+{
+    std::vector<std::string> processi;
+    std::error_code ignorato;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc", ignorato)) {
+        const auto id = voce.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // After the program's name in parentheses: its state, its parent, its group.
+        std::ifstream letto(voce.path() / "stat");
+        std::string stato((std::istreambuf_iterator<char>(letto)), std::istreambuf_iterator<char>());
+        const auto dopo_il_nome = stato.rfind(')');
+        if (dopo_il_nome == std::string::npos)
+            continue;
+        std::istringstream campi(stato.substr(dopo_il_nome + 1));
+        std::string lettera;
+        std::string genitore;
+        std::string suo_gruppo;
+        if (campi >> lettera >> genitore >> suo_gruppo && suo_gruppo == gruppo)
+            processi.push_back(id);
     }
-    return "";
+    return processi;
 }
 
 // The rows of a screen's text, each without the blanks that end it.
@@ -146,24 +204,18 @@ mostrato_da_vte mostrato_da(const std::string& cartella)
 
 bool in_un_terminale_x::installato(terminale_x quale)
 {
-    if (quale == terminale_x::vte)
-        return comando(
-                   "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && /usr/bin/python3"
-                   " -c 'import gi; gi.require_version(\"Gtk\", \"3.0\"); gi.require_version(\"Vte\", \"2.91\")'")
-                   .stato
-               == 0;
-    return comando(std::string(
-                       "command -v Xvfb && command -v xdotool && command -v strace && command -v bash && command -v ")
-                   + programma_del(quale))
+    return comando("command -v Xvfb && command -v xdotool && command -v strace && command -v bash && "
+                   + avvio_di(quale).prova_d_installazione)
                .stato
            == 0;
 }
 
 in_un_terminale_x::in_un_terminale_x(terminale_x quale)
-    : quale_(quale), cartella_((std::filesystem::temp_directory_path()
-                                / ("nominativi-" + std::string(programma_del(quale)) + "-" + std::to_string(::getpid())
-                                   + "-" + std::to_string(aperti++)))
-                                   .string())
+    : quale_(quale),
+      cartella_(
+          (std::filesystem::temp_directory_path()
+           / ("nominativi-" + avvio_di(quale).nome + "-" + std::to_string(::getpid()) + "-" + std::to_string(aperti++)))
+              .string())
 {
     std::filesystem::create_directory(cartella_);
     const std::string qui = tra_apici(cartella_);
@@ -187,16 +239,27 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
     xvfb_ = senza_a_capo(
         esegui_o_fallisci("Xvfb -displayfd 3 -screen 0 1600x1200x24 3>" + qui + "/display >/dev/null 2>&1 & echo $!"));
     display_ = std::string(":").append(attendi_il_file(cartella_ + "/display", "display from Xvfb"));
-    const auto avvio = avvio_di(quale, cartella_);
-    terminale_ = senza_a_capo(esegui_o_fallisci("DISPLAY=" + display_ + " " + avvio.ambiente + " " + avvio.comando
+    const auto& avvio = avvio_di(quale);
+    if (!avvio.configurazione.empty()) {
+        const auto file = std::filesystem::path(cartella_) / avvio.configurazione;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << avvio.testo_della_configurazione;
+    }
+    // In a session, so a process group, of its own: what it starts besides
+    // the window's bash (Konsole's bus) ends with it.
+    terminale_ = senza_a_capo(esegui_o_fallisci("DISPLAY=" + display_ + " " + nella_cartella(avvio.ambiente, cartella_)
+                                                + " setsid " + nella_cartella(avvio.comando, cartella_)
                                                 + " bash --noprofile --rcfile " + qui + "/bashrc -i >" + qui
                                                 + "/terminale.log 2>&1 & echo $!"));
     attendi_il_file(cartella_ + "/tty", "terminal from the window's bash");
+    // The window is the terminal's own process's, which may be a child of
+    // the one started (Konsole under its bus's).
     attendi_finche(
         [&] {
-            finestra_ = senza_a_capo(
-                comando("DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " + terminale_ + " 2>/dev/null")
-                    .testo);
+            std::string ricerca;
+            for (const auto& processo : processi_del_gruppo(terminale_))
+                ricerca.append("xdotool search --onlyvisible --pid ").append(processo).append(" 2>/dev/null; ");
+            finestra_ = senza_a_capo(comando("export DISPLAY=" + display_ + "; " + ricerca).testo);
             finestra_.resize(std::min(finestra_.size(), finestra_.find('\n'))); // the first window
             return !finestra_.empty();
         },
@@ -211,7 +274,7 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
 
 in_un_terminale_x::~in_un_terminale_x()
 {
-    comando("kill " + terminale_ + " " + xvfb_);
+    comando("kill -- -" + terminale_ + "; kill " + xvfb_);
     std::error_code ignorato;
     std::filesystem::remove_all(cartella_, ignorato);
 }
@@ -379,7 +442,7 @@ std::vector<std::string> in_un_terminale_x::attendi_che(
             for (const auto& fila : mostrato)
                 testo.append(fila).append("\n");
             const auto cursore = this->cursore();
-            return std::string(programma_del(quale_)) + " never showed " + cosa + "; it showed, the cursor at row "
+            return avvio_di(quale_).nome + " never showed " + cosa + "; it showed, the cursor at row "
                    + std::to_string(cursore->first) + ", column " + std::to_string(cursore->second) + ":\n" + testo;
         },
         {}, std::chrono::milliseconds(50));

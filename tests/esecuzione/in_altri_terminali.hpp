@@ -12,6 +12,10 @@ enum class terminale_x {
     lxterminal, // VTE's, as GNOME Terminal is
     kitty,
     st,
+    konsole, // KDE's
+    alacritty,
+    urxvt, // rxvt-unicode
+    mlterm,
     // VTE itself, in a window of the tests' own (vte_di_prova.py): the
     // library LXTerminal and GNOME Terminal draw with, which neither of
     // them lets a test read back; this one says what it shows.
@@ -87,7 +91,7 @@ private:
     terminale_x quale_;
     std::string cartella_;
     std::string display_;
-    std::string finestra_; // the window's id, for xdotool
-    std::string xvfb_;     // the processes' ids
-    std::string terminale_;
+    std::string finestra_;  // the window's id, for xdotool
+    std::string xvfb_;      // the processes' ids
+    std::string terminale_; // also its process group's
 };
