@@ -114,8 +114,8 @@ const std::vector<avvio_del_terminale>& avvii()
         {terminale_x::mlterm, "mlterm", "command -v mlterm", "", "mlterm -k esc -g 80x30 -e"},
         // The Debian python with its GObject bindings, not another found first.
         {terminale_x::vte, "vte",
-         "/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\"); gi.require_version(\"Vte\", \"2.91\")'",
-         "", "/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " {cartella} 80 30"},
+         R"(/usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0"); gi.require_version("Vte", "2.91")')", "",
+         "/usr/bin/python3 " + tra_apici(NOMINATIVI_VTE_DI_PROVA) + " {cartella} 80 30"},
     };
     return tutti;
 }
