@@ -146,17 +146,16 @@ std::vector<std::string> processi_del_gruppo(const std::string& gruppo)
 {
     std::vector<std::string> processi;
     std::error_code ignorato;
-    for (const auto& voce : std::filesystem::directory_iterator("/proc", ignorato)) {
-        const auto id = voce.path().filename().string();
+    for (const auto& elemento : std::filesystem::directory_iterator("/proc", ignorato)) {
+        const auto id = elemento.path().filename().string();
         if (id.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // After the program's name in parentheses: its state, its parent, its group.
-        std::ifstream letto(voce.path() / "stat");
-        std::string stato((std::istreambuf_iterator<char>(letto)), std::istreambuf_iterator<char>());
-        const auto dopo_il_nome = stato.rfind(')');
+        const std::string linea = contenuto(elemento.path() / "stat");
+        const auto dopo_il_nome = linea.rfind(')');
         if (dopo_il_nome == std::string::npos)
             continue;
-        std::istringstream campi(stato.substr(dopo_il_nome + 1));
+        std::istringstream campi(linea.substr(dopo_il_nome + 1));
         std::string lettera;
         std::string genitore;
         std::string suo_gruppo;
@@ -241,9 +240,9 @@ in_un_terminale_x::in_un_terminale_x(terminale_x quale)
     display_ = std::string(":").append(attendi_il_file(cartella_ + "/display", "display from Xvfb"));
     const auto& avvio = avvio_di(quale);
     if (!avvio.configurazione.empty()) {
-        const auto file = std::filesystem::path(cartella_) / avvio.configurazione;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << avvio.testo_della_configurazione;
+        const auto percorso = std::filesystem::path(cartella_) / avvio.configurazione;
+        std::filesystem::create_directories(percorso.parent_path());
+        std::ofstream(percorso) << avvio.testo_della_configurazione;
     }
     // In a session, so a process group, of its own: what it starts besides
     // the window's bash (Konsole's bus) ends with it.
