@@ -86,13 +86,30 @@ for segnale in ("contents-changed", "cursor-moved", "text-scrolled"):
 terminale.connect("char-size-changed", cambiato)
 
 
+# The size asked for last. GTK may give the window a size asked for
+# earlier after a later one, on a busy machine, and VTE then takes the
+# terminal back to that many cells: the size asked for is put back, as a
+# drag's last size stays.
+voluta = [colonne, altezza]
+
+
 def ridimensiona(fifo, _):
     for linea in os.read(fifo, 4096).decode().split("\n"):
         if linea.strip():
-            nuove_colonne, nuova_altezza = (int(parola) for parola in linea.split())
-            terminale.set_size(nuove_colonne, nuova_altezza)
+            voluta[:] = (int(parola) for parola in linea.split())
+            terminale.set_size(*voluta)
     cambiato()
     return True
+
+
+def tieni_la_dimensione():
+    if [terminale.get_column_count(), terminale.get_row_count()] != voluta:
+        terminale.set_size(*voluta)
+        cambiato()
+    return False
+
+
+terminale.connect("size-allocate", lambda *_: GLib.idle_add(tieni_la_dimensione))
 
 
 # Open for writing too, so that the fifo never ends between two writers.
