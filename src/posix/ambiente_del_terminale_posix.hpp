@@ -31,9 +31,10 @@ codifica codifica_del_locale();
 
 // TERM names xterm or a terminal that takes xterm's sequences for the
 // cursor's shape and the alternate screen (tmux, rxvt, VTE-based ones, st,
-// mlterm and the like), and that, like xterm, cut a row to a narrower
-// width and do not join it again when wider. The Linux console and GNU screen are not among them: screen
-// has its alternate screen only where the user turned it on.
+// mlterm and the like), and that, like xterm, may cut a row to a narrower
+// width and not join it again when wider. The Linux console and GNU screen
+// are not among them: screen has its alternate screen only where the user
+// turned it on.
 bool simile_a_xterm();
 
 // The same for the values given, as the environment would hold them (null

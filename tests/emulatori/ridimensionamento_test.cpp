@@ -245,23 +245,22 @@ struct ridimensionamenti : tabella::voce {
     bool di_seguito = false;
 };
 
-// How a case's answer is typed: the text, Left so many times, the
-// character left out typed there (none for the cursor at the end), and
-// what the window shows once it is all drawn.
-struct battitura_della_risposta {
-    std::string prima;
-    int a_sinistra;
-    std::string dopo;
-    std::string mostrata;
-};
-
-battitura_della_risposta come_si_batte(const ridimensionamenti& caso)
+// The case's answer typed in the window (tmux's or screen's, xterm's, VTE's
+// or kitty's): with the cursor taken left, the character left out typed
+// there. Returns what the window then shows of the line.
+template <typename finestra_di_prova>
+std::string batti_la_risposta(const finestra_di_prova& finestra, const ridimensionamenti& caso)
 {
-    if (caso.a_sinistra == 0)
-        return {caso.risposta, 0, "", file_del_nome(caso.risposta, 80).front()};
+    if (caso.a_sinistra == 0) {
+        finestra.batti(caso.risposta);
+        return file_del_nome(caso.risposta, 80).front();
+    }
     const std::size_t manca = caso.risposta.size() - caso.a_sinistra - 1;
-    return {caso.risposta.substr(0, manca) + caso.risposta.substr(manca + 1), caso.a_sinistra,
-            caso.risposta.substr(manca, 1), caso.risposta.substr(manca - 20)};
+    finestra.batti(caso.risposta.substr(0, manca) + caso.risposta.substr(manca + 1));
+    for (int i = 0; i < caso.a_sinistra; ++i)
+        finestra.premi("Left");
+    finestra.batti(caso.risposta.substr(manca, 1));
+    return caso.risposta.substr(manca - 20);
 }
 
 struct terminale_di_prova : tabella::voce {
@@ -285,13 +284,7 @@ TEST_P(resized_while_typing, writes_over_no_other_row_and_leaves_the_prompt_and_
     finestra.batti("2");
     finestra.invio();
     finestra.attendi(in_una_fila(testi::richiesta_nome));
-    const auto battitura = come_si_batte(caso);
-    finestra.batti(battitura.prima);
-    for (int i = 0; i < battitura.a_sinistra; ++i)
-        finestra.premi("Left");
-    if (!battitura.dopo.empty())
-        finestra.batti(battitura.dopo);
-    finestra.attendi(battitura.mostrata);
+    finestra.attendi(batti_la_risposta(finestra, caso));
     auto prima = finestra.storia_e_schermo();
 
     // Each step drawn before the next, as it is on a slow drag.
@@ -435,19 +428,13 @@ TEST_P(resized_while_typing_in_vte_and_kitty, keeps_the_heading_and_draws_the_pr
     t.batti("2");
     t.premi("Return");
     t.attendi_lo_scritto(testi::richiesta_nome);
-    const auto battitura = come_si_batte(caso);
-    t.batti(battitura.prima);
-    for (int i = 0; i < battitura.a_sinistra; ++i)
-        t.premi("Left");
-    if (!battitura.dopo.empty())
-        t.batti(battitura.dopo);
+    const std::string mostrata = batti_la_risposta(t, caso);
     attendi(
         [&](const auto& file) {
-            return std::any_of(file.begin(), file.end(), [&](const std::string& fila) {
-                return fila.find(battitura.mostrata) != std::string::npos;
-            });
+            return std::any_of(file.begin(), file.end(),
+                               [&](const std::string& fila) { return fila.find(mostrata) != std::string::npos; });
         },
-        battitura.mostrata);
+        mostrata);
 
     // Each step drawn before the next, as it is on a slow drag, or all at once.
     const auto passi = caso.di_seguito ? std::vector<std::vector<int>>{caso.larghezze} : [&] {

@@ -27,10 +27,10 @@ enum class terminale_x {
 // `sh -c` with the program in it, so that a shell stands between them as
 // it does under a launcher. The keys are typed with xdotool as real X key
 // events (XTEST; VTE takes no others). Only kitty (its remote control)
-// and the tests' own VTE can say what they show; for every terminal, what the program read and wrote
-// is seen through strace around it, which shows how the terminal split a
-// key's bytes into reads and what was drawn, without changing the terminal
-// the program runs in. The user's cursor is a steady bar, set before the
+// and the tests' own VTE can say what they show; for every terminal, what
+// the program read and wrote is seen through strace around it, which shows
+// how the terminal split a key's bytes into reads and what was drawn,
+// without changing the terminal the program runs in. The user's cursor is a steady bar, set before the
 // program starts.
 class in_un_terminale_x {
 public:
